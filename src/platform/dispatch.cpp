@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -38,9 +39,14 @@ public:
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(work));
             if (static_cast<qsizetype>(queue_.size()) > idle_) {
-                std::thread thread([this] { run(); });
-                const auto id = thread.get_id();
-                threads_.emplace(id, std::move(thread));
+                try {
+                    std::thread thread([this] { run(); });
+                    const auto id = thread.get_id();
+                    threads_.emplace(id, std::move(thread));
+                } catch (const std::system_error&) {
+                    // Out of threads: the work waits for one that is running.
+                    qWarning("Dispatch: cannot start a background thread; work queued");
+                }
             } else {
                 wake_.notify_one();
             }
@@ -246,7 +252,9 @@ void Group::wait() {
 
 bool Group::wait(double timeoutSeconds) {
     std::unique_lock lock(state_->mutex);
-    const auto timeout = std::chrono::duration<double>(timeoutSeconds > 0 ? timeoutSeconds : 0.0);
+    // Bounded so the deadline cannot overflow the clock.
+    constexpr double kLongest = 365.0 * 24 * 3600;
+    const auto timeout = std::chrono::duration<double>(timeoutSeconds > 0 ? std::min(timeoutSeconds, kLongest) : 0.0);
     return state_->empty.wait_for(lock, timeout, [this] { return state_->count == 0; });
 }
 

@@ -156,6 +156,14 @@ TEST(DispatchGroup, WaitWithTimeoutAndNotify) {
     EXPECT_EQ(notified, 1);
     ASSERT_TRUE(waitUntil([&] { return notified == 2; }));
 
+    group.enter();
+    std::thread leaver([group]() mutable {
+        QThread::msleep(50);
+        group.leave();
+    });
+    EXPECT_TRUE(group.wait(1e300)); // an endless timeout is fine
+    leaver.join();
+
     group.leave(); // unbalanced: ignored
     EXPECT_TRUE(group.wait(0.0));
     group.enter();

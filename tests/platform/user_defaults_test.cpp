@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -151,6 +152,23 @@ TEST_F(UserDefaultsTest, UnreadableFileIsKeptAsideBeforeTheFirstWrite) {
         defaults.setInteger("second", 2); // only the first write moves anything
         EXPECT_EQ(asideFiles(path).size(), 1);
     }
+}
+
+TEST_F(UserDefaultsTest, FileWithoutReadPermissionIsKeptAside) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the super-user";
+    UserDefaults(path).setInteger("before", 1);
+    const QByteArray original = readAll(path);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+
+    UserDefaults defaults(path);
+    EXPECT_FALSE(defaults.contains("before"));
+    defaults.setInteger("after", 2);
+    const QStringList aside = asideFiles(path);
+    ASSERT_EQ(aside.size(), 1);
+    const QString kept = QFileInfo(path).absolutePath() + "/" + aside.first();
+    QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readAll(kept), original);
 }
 
 TEST_F(UserDefaultsTest, EntriesThisBuildCannotReadSurviveWrites) {
