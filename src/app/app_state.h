@@ -159,7 +159,9 @@ private:
         qint64 missing = 0; // no longer in the Trash
         qint64 failed = 0;  // in the Trash, but the move back failed
     };
-    void restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID, bool fromUndo);
+    // `missing` counts the entry's items that were not found in the Trash at all.
+    void restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID, bool fromUndo,
+                             qint64 missing = 0);
     void finishRestore(const RestoreCounts& counts, qint64 bytes, std::optional<QUuid> entryID, bool fromUndo);
     void finishLargeFileRemoval(const QList<LargeFileItem>& picked, const RecycleOutcome& outcome,
                                 const RemovalCompletion& completion);

@@ -202,16 +202,17 @@ void AppState::restoreHistoryEntry(const QUuid& id, bool fromUndo) {
         showToast(QStringLiteral("Those items are no longer in the Trash. Empty Trash may have removed them."));
         return;
     }
-    restoreTrashRecords(records, entry.bytes, entry.id, fromUndo);
+    restoreTrashRecords(records, entry.bytes, entry.id, fromUndo, entry.paths.size() - records.size());
 }
 
 void AppState::restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID,
-                                   bool fromUndo) {
+                                   bool fromUndo, qint64 missing) {
     if (entryID) restoringEntries_.insert(*entryID);
     else restoringLastTrash_ = true;
     const auto restore = services_.restoreFromTrash;
-    inBackground([restore, records, bytes, entryID, fromUndo]() -> Step {
+    inBackground([restore, records, bytes, entryID, fromUndo, missing]() -> Step {
         RestoreCounts counts;
+        counts.missing = missing;
         for (const TrashRecord& record : records) {
             if (!QFileInfo::exists(record.trashURL)) ++counts.missing;
             else if (restore(record)) ++counts.failed;

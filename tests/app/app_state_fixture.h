@@ -19,6 +19,12 @@
 
 #include <atomic>
 #include <memory>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Reaches AppState's internal fields, to set up a state directly.
 class AppStateTestAccess {
