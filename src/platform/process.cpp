@@ -14,7 +14,7 @@ namespace {
 // deadline is looked at again after each step.
 constexpr qint64 kPollStepMs = 50;
 // Time a terminated child gets to end before it is killed.
-constexpr int kTerminateGraceMs = 500;
+constexpr int kTerminateGraceMs = 250;
 // Anything longer counts as no deadline (and keeps the arithmetic in range).
 constexpr double kLongestDeadlineSeconds = 1e9;
 

@@ -8,6 +8,8 @@
 #include <QStorageInfo>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace {
 
 struct Case {
@@ -20,11 +22,18 @@ QString withHome(const char* text, const QString& home) {
     return QString::fromUtf8(text).replace(QLatin1String("{HOME}"), home);
 }
 
+void expectStandardized(std::initializer_list<Case> cases, const QString& home) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(FileServices::standardizedPath(QString::fromUtf8(c.input)), withHome(c.expected, home));
+    }
+}
+
 } // namespace
 
 TEST(StandardizedPath, TextualRules) {
     testing_support::TempHome home;
-    const Case cases[] = {
+    expectStandardized({
         {"", ""},
         {"~", "{HOME}"},
         {"~/", "{HOME}"},
@@ -55,11 +64,7 @@ TEST(StandardizedPath, TextualRules) {
         {"/private", "/private"},
         {"/privately/tmp", "/privately/tmp"},
         {"private/tmp", "private/tmp"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.input);
-        EXPECT_EQ(FileServices::standardizedPath(QString::fromUtf8(c.input)), withHome(c.expected, home.path()));
-    }
+    }, home.path());
 }
 
 // ".." leads where the file system would go: through a symbolic link to the
@@ -69,16 +74,12 @@ TEST(StandardizedPath, DotDotFollowsTheRealParent) {
     home.makeDir(QStringLiteral("Documents/deep"));
     home.makeDir(QStringLiteral("Library/Caches"));
     ASSERT_TRUE(QFile::link(home.file(QStringLiteral("Documents/deep")), home.file(QStringLiteral("Library/Caches/link"))));
-    const Case cases[] = {
+    expectStandardized({
         {"~/Library/Caches/link/../secret", "{HOME}/Documents/secret"},
         {"~/Library/Caches/link/file", "{HOME}/Library/Caches/link/file"},
         {"~/Library/Caches/link/./", "{HOME}/Library/Caches/link"},
         {"~/Library/Caches/missing/../x", "{HOME}/Library/Caches/x"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.input);
-        EXPECT_EQ(FileServices::standardizedPath(QString::fromUtf8(c.input)), withHome(c.expected, home.path()));
-    }
+    }, home.path());
     EXPECT_EQ(FileServices::standardizedPath(QStringLiteral("~/..")), QFileInfo(home.path()).absolutePath());
 }
 

@@ -30,6 +30,14 @@ QByteArray readText(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Writes `text` at `path` and moves it to the Trash; returns where it went.
+QString trashed(const QString& path, const QByteArray& text) {
+    writeText(path, text);
+    const auto moved = Trash::moveToTrash(path);
+    EXPECT_TRUE(moved.ok) << moved.error.toStdString();
+    return moved.trashPath;
+}
+
 QString infoFor(const QString& trashPath) {
     const QFileInfo item(trashPath);
     return QFileInfo(item.path()).path() + QStringLiteral("/info/") + item.fileName() + QStringLiteral(".trashinfo");
@@ -126,29 +134,25 @@ TEST(TrashMove, AwkwardNamesRoundTrip) {
 TEST(TrashFind, NameClashKeepsBothAndFindsTheNewest) {
     testing_support::TempHome home;
     const QString original = home.file(QStringLiteral("Library/Caches/foo"));
-    writeText(original, "first");
-    const auto first = Trash::moveToTrash(original);
-    writeText(original, "second");
-    const auto second = Trash::moveToTrash(original);
-    ASSERT_TRUE(first.ok && second.ok);
-    EXPECT_NE(first.trashPath, second.trashPath);
-    EXPECT_EQ(readText(first.trashPath), "first");
-    EXPECT_EQ(readText(second.trashPath), "second");
-    EXPECT_EQ(Trash::findByOriginalPath(original), second.trashPath);
+    const QString first = trashed(original, "first");
+    const QString second = trashed(original, "second");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(readText(first), "first");
+    EXPECT_EQ(readText(second), "second");
+    EXPECT_EQ(Trash::findByOriginalPath(original), second);
 
-    QByteArray record = readText(infoFor(first.trashPath));
+    QByteArray record = readText(infoFor(first));
     const qsizetype date = record.indexOf("DeletionDate=");
     ASSERT_GE(date, 0);
     record.replace(date, record.indexOf('\n', date) - date, "DeletionDate=2099-01-01T00:00:00");
-    writeText(infoFor(first.trashPath), record);
-    EXPECT_EQ(Trash::findByOriginalPath(original), first.trashPath);
+    writeText(infoFor(first), record);
+    EXPECT_EQ(Trash::findByOriginalPath(original), first);
 }
 
 TEST(TrashFind, MatchesWholePathsOnlyAndSkipsBrokenRecords) {
     testing_support::TempHome home;
     const QString foo = home.file(QStringLiteral("Library/Caches/foo"));
-    writeText(home.file(QStringLiteral("Library/Caches/foobar")), "x");
-    ASSERT_TRUE(Trash::moveToTrash(home.file(QStringLiteral("Library/Caches/foobar"))).ok);
+    ASSERT_FALSE(trashed(home.file(QStringLiteral("Library/Caches/foobar")), "x").isEmpty());
     EXPECT_EQ(Trash::findByOriginalPath(foo), std::nullopt);
     EXPECT_EQ(Trash::findByOriginalPath(home.file(QStringLiteral("Library/Caches"))), std::nullopt);
     EXPECT_EQ(Trash::findByOriginalPath(QString()), std::nullopt);
@@ -187,9 +191,7 @@ TEST(TrashFind, MatchesWholePathsOnlyAndSkipsBrokenRecords) {
 TEST(TrashRestore, NeverReplacesAnOccupiedPlace) {
     testing_support::TempHome home;
     const QString original = home.file(QStringLiteral("Library/Caches/item"));
-    writeText(original, "trashed");
-    const auto moved = Trash::moveToTrash(original);
-    ASSERT_TRUE(moved.ok);
+    const QString trashPath = trashed(original, "trashed");
 
     for (const bool folder : {false, true}) {
         SCOPED_TRACE(folder ? "folder in the way" : "file in the way");
@@ -197,13 +199,13 @@ TEST(TrashRestore, NeverReplacesAnOccupiedPlace) {
             QDir().mkpath(original);
         else
             writeText(original, "newcomer");
-        const auto restored = Trash::restore(moved.trashPath, original);
+        const auto restored = Trash::restore(trashPath, original);
         EXPECT_FALSE(restored.ok);
         EXPECT_TRUE(restored.destinationExists);
         EXPECT_FALSE(restored.missing);
         EXPECT_FALSE(restored.error.isEmpty());
-        EXPECT_EQ(readText(moved.trashPath), "trashed");
-        EXPECT_TRUE(exists(infoFor(moved.trashPath)));
+        EXPECT_EQ(readText(trashPath), "trashed");
+        EXPECT_TRUE(exists(infoFor(trashPath)));
         if (folder)
             EXPECT_TRUE(QFileInfo(original).isDir());
         else
@@ -216,20 +218,18 @@ TEST(TrashRestore, NeverReplacesAnOccupiedPlace) {
 TEST(TrashRestore, ReportsAMissingItemOrAMissingFolder) {
     testing_support::TempHome home;
     const QString original = home.file(QStringLiteral("Library/Caches/sub/item"));
-    writeText(original, "x");
-    const auto moved = Trash::moveToTrash(original);
-    ASSERT_TRUE(moved.ok);
+    const QString trashPath = trashed(original, "x");
     ASSERT_TRUE(QDir(home.file(QStringLiteral("Library/Caches/sub"))).removeRecursively());
 
-    const auto noFolder = Trash::restore(moved.trashPath, original);
+    const auto noFolder = Trash::restore(trashPath, original);
     EXPECT_FALSE(noFolder.ok);
     EXPECT_FALSE(noFolder.destinationExists);
     EXPECT_FALSE(noFolder.missing);
     EXPECT_FALSE(noFolder.error.isEmpty());
-    EXPECT_TRUE(exists(moved.trashPath));
-    EXPECT_TRUE(exists(infoFor(moved.trashPath)));
+    EXPECT_TRUE(exists(trashPath));
+    EXPECT_TRUE(exists(infoFor(trashPath)));
 
-    const auto missing = Trash::restore(moved.trashPath + QStringLiteral("-gone"), home.file(QStringLiteral("x")));
+    const auto missing = Trash::restore(trashPath + QStringLiteral("-gone"), home.file(QStringLiteral("x")));
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.missing);
     EXPECT_FALSE(missing.destinationExists);
