@@ -31,17 +31,20 @@ double medianMs(std::vector<qint64> nanoseconds) {
     return middle / 1e6;
 }
 
-std::vector<qint64> timed(const std::function<bool()>& once) {
-    std::vector<qint64> samples;
-    samples.reserve(kRounds);
+// Runs the variants in turn, round after round, so that a change in machine
+// load falls on all of them alike.
+std::vector<std::vector<qint64>> timedInTurn(const std::vector<std::function<bool()>>& variants) {
+    std::vector<std::vector<qint64>> samples(variants.size());
     QElapsedTimer clock;
-    for (int i = 0; i < kRounds; ++i) {
-        clock.start();
-        if (!once()) {
-            std::fprintf(stderr, "run %d failed\n", i);
-            std::exit(1);
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t i = 0; i < variants.size(); ++i) {
+            clock.start();
+            if (!variants[i]()) {
+                std::fprintf(stderr, "variant %zu failed in round %d\n", i, round);
+                std::exit(1);
+            }
+            samples[i].push_back(clock.nsecsElapsed());
         }
-        samples.push_back(clock.nsecsElapsed());
     }
     return samples;
 }
@@ -97,16 +100,17 @@ int main(int argc, char** argv) {
         Process::run(QString::fromLatin1(kTool), {QStringLiteral("-sk"), folder}, 4.0);
     }
 
-    const auto processSamples = timed([&] {
-        const auto r = Process::run(QString::fromLatin1(kTool), {QStringLiteral("-sk"), folder}, 4.0);
-        return r.started && !r.timedOut && r.exitCode == 0 && !r.standardOutput.isEmpty();
+    const auto samples = timedInTurn({
+        [&] {
+            const auto r = Process::run(QString::fromLatin1(kTool), {QStringLiteral("-sk"), folder}, 4.0);
+            return r.started && !r.timedOut && r.exitCode == 0 && !r.standardOutput.isEmpty();
+        },
+        [&] { return bareRun(nativeFolder, true); },
+        [&] { return bareRun(nativeFolder, false); },
     });
-    const auto bareSamples = timed([&] { return bareRun(nativeFolder, true); });
-    const auto bareNullSamples = timed([&] { return bareRun(nativeFolder, false); });
-
-    const double processMs = medianMs(processSamples);
-    const double bareMs = medianMs(bareSamples);
-    const double bareNullMs = medianMs(bareNullSamples);
+    const double processMs = medianMs(samples[0]);
+    const double bareMs = medianMs(samples[1]);
+    const double bareNullMs = medianMs(samples[2]);
     std::printf("du -sk on an empty folder, %d runs each\n", kRounds);
     std::printf("Process::run                         median %8.3f ms\n", processMs);
     std::printf("posix_spawn + pipe read + waitpid    median %8.3f ms\n", bareMs);
