@@ -11,6 +11,13 @@ struct SizeCase {
     const char* expected;
 };
 
+template <std::size_t N>
+void expectTable(QString (*format)(qint64), const SizeCase (&cases)[N])
+{
+    for (const SizeCase& c : cases)
+        EXPECT_EQ(format(c.bytes), c.expected) << c.bytes;
+}
+
 } // namespace
 
 TEST(AppFormatBytes, FileStyleDecimalUnits)
@@ -45,8 +52,7 @@ TEST(AppFormatBytes, FileStyleDecimalUnits)
         {-1500000, "-1.5 MB"},
         {std::numeric_limits<qint64>::min(), "-9,223,372.04 TB"},
     };
-    for (const SizeCase& c : cases)
-        EXPECT_EQ(AppFormat::bytes(c.bytes), c.expected) << c.bytes;
+    expectTable(AppFormat::bytes, cases);
 }
 
 TEST(AppFormatWholeGB, RoundsHalvesUpAndNeverGoesNegative)
@@ -62,8 +68,7 @@ TEST(AppFormatWholeGB, RoundsHalvesUpAndNeverGoesNegative)
         {-5000000000, "0 GB"},
         {std::numeric_limits<qint64>::max(), "9223372037 GB"},
     };
-    for (const SizeCase& c : cases)
-        EXPECT_EQ(AppFormat::wholeGB(c.bytes), c.expected) << c.bytes;
+    expectTable(AppFormat::wholeGB, cases);
 }
 
 TEST(AppFormatMapSize, Boundaries)
@@ -82,8 +87,7 @@ TEST(AppFormatMapSize, Boundaries)
         {-1, "0 KB"},
         {-600000, "0 KB"},
     };
-    for (const SizeCase& c : cases)
-        EXPECT_EQ(AppFormat::mapSize(c.bytes), c.expected) << c.bytes;
+    expectTable(AppFormat::mapSize, cases);
 }
 
 TEST(AppFormatCount, GroupsDigitsWithCommas)
@@ -97,8 +101,7 @@ TEST(AppFormatCount, GroupsDigitsWithCommas)
         {-1234, "-1,234"},
         {std::numeric_limits<qint64>::max(), "9,223,372,036,854,775,807"},
     };
-    for (const SizeCase& c : cases)
-        EXPECT_EQ(AppFormat::count(c.bytes), c.expected) << c.bytes;
+    expectTable(AppFormat::count, cases);
 }
 
 TEST(AppFormatSizeThreshold, Boundaries)
@@ -116,8 +119,7 @@ TEST(AppFormatSizeThreshold, Boundaries)
         {1500000000, "1.5 GB"},
         {5000000000, "5.0 GB"},
     };
-    for (const SizeCase& c : cases)
-        EXPECT_EQ(AppFormat::sizeThreshold(c.bytes), c.expected) << c.bytes;
+    expectTable(AppFormat::sizeThreshold, cases);
 }
 
 TEST(AppFormatOpenedAgo, DaysMonthsYears)
