@@ -11,17 +11,6 @@
 
 namespace {
 
-ScanProgress makeProgress(double fraction, const QString& label, qint64 foundBytes, qint64 foundCount,
-                          std::optional<QString> hint = std::nullopt) {
-    ScanProgress progress;
-    progress.fraction = fraction;
-    progress.label = label;
-    progress.foundBytes = foundBytes;
-    progress.foundCount = foundCount;
-    progress.hint = hint;
-    return progress;
-}
-
 MapSlice makeSlice(const QString& name, qint64 bytes, const QColor& color, QList<MapChild> children = {}) {
     MapSlice slice;
     slice.id = QUuid::createUuid();
@@ -53,6 +42,14 @@ QColor restoredSliceColor(const QString& name) {
     return Theme::mapOther();
 }
 
+// Sum of the bytes of the findings that `keep` accepts.
+qint64 bytesOf(const QList<CacheItem>& items, const std::function<bool(const CacheItem&)>& keep) {
+    qint64 sum = 0;
+    for (const CacheItem& item : items)
+        if (keep(item)) sum += item.bytes;
+    return sum;
+}
+
 bool containsLower(const QString& text, const QString& loweredNeedle) {
     return text.toLower().contains(loweredNeedle);
 }
@@ -78,7 +75,6 @@ AppState& AppState::shared() {
 }
 
 AppState::AppState(AppServices services) : services_(std::move(services)) {
-    scanProgress_ = makeProgress(0, QStringLiteral("Ready"), 0, 0);
     disk_ = services_.currentDisk();
     loadHistory();
     loadScanCache();
@@ -146,23 +142,15 @@ bool AppState::hasAskFirstSelected() const {
 }
 
 qint64 AppState::selectedBytes() const {
-    qint64 sum = 0;
-    for (const CacheItem& item : items_)
-        if (selected_.contains(item.id)) sum += item.bytes;
-    return sum;
+    return bytesOf(items_, [this](const CacheItem& item) { return selected_.contains(item.id); });
 }
 
 qint64 AppState::totalFoundBytes() const {
-    qint64 sum = 0;
-    for (const CacheItem& item : items_) sum += item.bytes;
-    return sum;
+    return bytesOf(items_, [](const CacheItem&) { return true; });
 }
 
 qint64 AppState::safeBytes() const {
-    qint64 sum = 0;
-    for (const CacheItem& item : items_)
-        if (item.safety == CacheSafety::safe) sum += item.bytes;
-    return sum;
+    return bytesOf(items_, [](const CacheItem& item) { return item.safety == CacheSafety::safe; });
 }
 
 std::optional<CacheItem> AppState::selectedItem() const {
@@ -219,17 +207,11 @@ QList<LargeFileItem> AppState::visibleLargeFiles() const {
 }
 
 qint64 AppState::everydayBytes() const {
-    qint64 sum = 0;
-    for (const CacheItem& item : items_)
-        if (item.group() == CleanGroup::everyday) sum += item.bytes;
-    return sum;
+    return bytesOf(items_, [](const CacheItem& item) { return item.group() == CleanGroup::everyday; });
 }
 
 qint64 AppState::buildersBytes() const {
-    qint64 sum = 0;
-    for (const CacheItem& item : items_)
-        if (item.group() == CleanGroup::builders) sum += item.bytes;
-    return sum;
+    return bytesOf(items_, [](const CacheItem& item) { return item.group() == CleanGroup::builders; });
 }
 
 AppSettings AppState::settings() const {
@@ -402,9 +384,7 @@ void AppState::loadScanCache() {
         disk_.used = cache->diskUsed;
         disk_.free = cache->diskFree;
     }
-    qint64 found = 0;
-    for (const CacheItem& item : items_) found += item.bytes;
-    scanProgress_ = makeProgress(1, QStringLiteral("Last scan"), found, items_.size());
+    scanProgress_ = ScanProgress{1, QStringLiteral("Last scan"), totalFoundBytes(), int(items_.size()), std::nullopt};
 }
 
 // ---- Disk bar and storage map ----

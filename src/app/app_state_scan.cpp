@@ -7,21 +7,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-ScanProgress progressRecord(double fraction, const QString& label, qint64 foundBytes, qint64 foundCount,
-                            std::optional<QString> hint = std::nullopt) {
-    ScanProgress progress;
-    progress.fraction = fraction;
-    progress.label = label;
-    progress.foundBytes = foundBytes;
-    progress.foundCount = foundCount;
-    progress.hint = hint;
-    return progress;
-}
-
-} // namespace
-
 // Cells one combined scan shares between its coordinator, its tasks and the
 // main thread. Each result slot is written by one task before it leaves the
 // group and read by the merge after the wait.
@@ -56,7 +41,7 @@ void AppState::startScan() {
     scanFoundCount_ = 0;
     mapPhaseLabel_ = QStringLiteral("Disk map");
     awaitingFinderAllow_ = false;
-    scanProgress_ = progressRecord(0, QStringLiteral("Starting scan…"), 0, 0);
+    scanProgress_ = ScanProgress{0, QStringLiteral("Starting scan…"), 0, 0, std::nullopt};
 
     disk_ = services_.currentDisk();
     post();
@@ -129,9 +114,7 @@ void AppState::startScan() {
             state.largeFiles_ = run->largeFiles;
             state.apps_ = run->apps;
             state.pickSafeFindingsAndInspect();
-            qint64 found = 0;
-            for (const CacheItem& item : state.items_) found += item.bytes;
-            state.scanFoundBytes_ = found;
+            state.scanFoundBytes_ = state.totalFoundBytes();
             state.scanFoundCount_ = std::max<qint64>(state.scanFoundCount_, state.items_.size());
             state.junkScanFraction_ = 1;
             state.junkScanFinished_ = true;
@@ -210,7 +193,7 @@ void AppState::publishCombinedScanProgress(bool forceNotify) {
         hint = AppFormat::count(scanFoundCount_) + QStringLiteral(" items checked · ") + AppFormat::bytes(scanFoundBytes_)
             + QStringLiteral(" found · disk map ") + QString::number(percent) + QStringLiteral("%");
     }
-    scanProgress_ = progressRecord(fraction, label, scanFoundBytes_, scanFoundCount_, hint);
+    scanProgress_ = ScanProgress{fraction, label, scanFoundBytes_, int(scanFoundCount_), hint};
     if (forceNotify) post();
 }
 
@@ -221,8 +204,8 @@ void AppState::finishCombinedScanIfReady() {
     disk_ = services_.currentDisk();
     post();
     patchStorageMapDiskTotals();
-    scanProgress_ = progressRecord(1, items_.isEmpty() ? QStringLiteral("No large caches found") : QStringLiteral("Scan complete"),
-                                   scanFoundBytes_, scanFoundCount_);
+    scanProgress_ = ScanProgress{1, items_.isEmpty() ? QStringLiteral("No large caches found") : QStringLiteral("Scan complete"),
+                                 scanFoundBytes_, int(scanFoundCount_), std::nullopt};
     saveScanCache();
     post();
 }
