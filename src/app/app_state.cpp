@@ -93,6 +93,12 @@ void AppState::post() const {
     Notifications::postStateChanged();
 }
 
+QSet<QString> AppState::protectedPathSet() {
+    QSet<QString> paths;
+    for (const QString& path : SettingsStore::current().protectedPaths) paths.insert(FileServices::standardizedPath(path));
+    return paths;
+}
+
 AppState::Hop AppState::mainHop() {
     const std::weak_ptr<int> alive = alive_;
     AppState* self = this;
@@ -363,9 +369,7 @@ void AppState::loadScanCache() {
     }
 
     // A path the user protected after that scan must not come back picked.
-    QSet<QString> protectedSet;
-    for (const QString& path : SettingsStore::current().protectedPaths)
-        protectedSet.insert(FileServices::standardizedPath(path));
+    const QSet<QString> protectedSet = protectedPathSet();
     items_.clear();
     for (const CacheItem& item : cache->items)
         if (!protectedSet.contains(FileServices::standardizedPath(item.path))) items_.append(item);

@@ -147,6 +147,8 @@ private:
     struct ScanRun;
 
     void post() const;
+    // The user's never-touch list in standardized form.
+    static QSet<QString> protectedPathSet();
     void loadHistory();
     void loadScanCache();
     QList<CacheItem> pickedItems() const;

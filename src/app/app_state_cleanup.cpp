@@ -1,7 +1,6 @@
 // Cleanup of picked findings, the history of removals, undo and restore.
 #include "app/app_state.h"
 
-#include "app/settings_store.h"
 #include "platform/dispatch.h"
 #include "platform/file_services.h"
 
@@ -56,9 +55,7 @@ void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) 
     post();
 
     // A path protected after the scan is refused here, whatever the mover allows.
-    QSet<QString> protectedSet;
-    for (const QString& path : SettingsStore::current().protectedPaths)
-        protectedSet.insert(FileServices::standardizedPath(path));
+    const QSet<QString> protectedSet = protectedPathSet();
 
     const auto moveToTrash = services_.moveFindingToTrash;
     inBackground([moveToTrash, picked, protectedSet, completion]() -> Step {
