@@ -1,6 +1,7 @@
 #include "platform/ui/fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -28,6 +29,12 @@ double pointSizeForPixels(double pixels) {
     return pixels * 72.0 / dpi;
 }
 
+static bool isMonospaced(const QFont& font) {
+    // fontconfig does not flag every monospaced face as fixed pitch; measure instead.
+    const QFontMetricsF metrics(font);
+    return qFuzzyCompare(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
+}
+
 static QFont sized(QFont font, double pointSize, FontWeight weight) {
     font.setPointSizeF(pointSizeForPixels(pointSize));
     font.setWeight(qtWeight(weight));
@@ -40,7 +47,14 @@ QFont system(double pointSize, FontWeight weight) {
 }
 
 QFont monospaced(double pointSize, FontWeight weight) {
-    return sized(QFontDatabase::systemFont(QFontDatabase::FixedFont), pointSize, weight);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!isMonospaced(font)) {
+        // Some platform themes (offscreen, minimal) hand back the proportional font.
+        font.setFamily(QStringLiteral("monospace"));
+        font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
+    }
+    return sized(font, pointSize, weight);
 }
 
 QFont withKerning(QFont font, double kern) {
