@@ -35,9 +35,10 @@ void SegmentBarView::setSlices(const QList<Slice>& slices) {
 }
 
 QList<QRectF> SegmentBarView::sliceRects(const QList<Slice>& slices, const QSizeF& bounds) {
+    // Only positive sizes count: a negative one would shrink the share of every other.
     double total = 0;
     for (const Slice& slice : slices)
-        total += double(slice.bytes);
+        total += double(std::max<qint64>(slice.bytes, 0));
     const double divisor = std::max(total, 0.0001);
     qsizetype lastPositive = -1;
     for (qsizetype i = 0; i < slices.size(); ++i) {
