@@ -188,9 +188,7 @@ void textSheet(Appearance appearance) {
 
 void badgeSheet(Appearance appearance) {
     View* canvas = makeCanvas(appearance, {640, 230});
-    const QList<AppScreen> screens = {AppScreen::overview, AppScreen::clean,   AppScreen::storageMap,
-                                      AppScreen::largeFiles, AppScreen::apps,  AppScreen::builders,
-                                      AppScreen::history,  AppScreen::duplicates, AppScreen::maintenance};
+    const QList<AppScreen> screens = allAppScreens();
     for (int i = 0; i < screens.size(); ++i) {
         for (int row = 0; row < 2; ++row) {
             auto* badge = new IconBadgeView(canvas);
@@ -343,6 +341,30 @@ void panelSheet(Appearance appearance) {
     delete canvas;
 }
 
+// A few controls at four times their size, to check rims, strokes and shadows.
+void zoomSheet(Appearance appearance) {
+    View* canvas = makeCanvas(appearance, {250, 60});
+    auto* primary = new PillButton(QString(), PillButton::Style::primary, canvas);
+    primary->setGeometry(10, 10, 60, 31);
+    auto* ghost = new PillButton(QString(), PillButton::Style::ghost, canvas);
+    ghost->setGeometry(80, 10, 60, 31);
+    auto* badge = new IconBadgeView(canvas);
+    badge->setBadgeSize(40);
+    badge->setScreen(AppScreen::history);
+    badge->setSymbol(SFSymbol::forScreen(AppScreen::history));
+    badge->setGeometry(150, 8, 40, 40);
+    auto* tag = new PillLabel("Safe", true, canvas);
+    tag->resize(tag->sizeHint());
+    tag->move(200, 20);
+    canvas->show();
+    QApplication::processEvents();
+    const QImage zoomed = canvas->grab().toImage().scaled(canvas->size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QString path = QDir(g_outputDir).filePath("zoom_" + suffix(appearance) + ".png");
+    zoomed.save(path);
+    QTextStream(stdout) << path << "\n";
+    delete canvas;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -368,6 +390,7 @@ int main(int argc, char** argv) {
         beadSheet(appearance);
         symbolSheet(appearance);
         panelSheet(appearance);
+        zoomSheet(appearance);
     }
     return 0;
 }

@@ -10,10 +10,6 @@
 
 namespace {
 
-const QList<AppScreen> kScreens = {AppScreen::overview, AppScreen::clean,   AppScreen::storageMap,
-                                   AppScreen::largeFiles, AppScreen::apps,  AppScreen::builders,
-                                   AppScreen::history,  AppScreen::duplicates, AppScreen::maintenance};
-
 QColor hex(quint32 value, double alpha = 1.0) { return Theme::colorFromHex(value, alpha); }
 
 TEST(Theme, FixedColoursAndHexDecoding) {
@@ -68,7 +64,8 @@ TEST(Theme, OneColourDrawsDifferentlyInALightAndADarkViewOfTheSameWindow) {
 }
 
 TEST(Theme, EveryScreenHasALighterTopGradientColourAndASymbolWithAnImage) {
-    for (AppScreen screen : kScreens) {
+    ASSERT_EQ(allAppScreens().size(), 9);
+    for (AppScreen screen : allAppScreens()) {
         const Theme::GradientPair pair = Theme::sectionGradient(screen);
         EXPECT_GT(pair.top.lightnessF(), pair.bottom.lightnessF()) << rawValue(screen).toStdString();
         EXPECT_EQ(pair.top.alpha(), 255);

@@ -1,5 +1,6 @@
 #include "platform/ui/symbols.h"
 
+#include <QCache>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -114,10 +115,16 @@ QImage image(const QString& symbolName, double side, const QColor& tint, qreal d
     const auto file = iconFile(symbolName);
     if (!file || side <= 0)
         return {};
+    const int pixels = std::max(1, int(std::ceil(side * devicePixelRatio)));
+    // Rows of a list draw the same few symbols over and over; parse each SVG once per size and tint.
+    static QCache<QString, QImage> cache(512);
+    const QString key = *file + QLatin1Char('|') + QString::number(pixels) + QLatin1Char('|') +
+                        QString::number(tint.rgba(), 16) + QLatin1Char('|') + QString::number(devicePixelRatio);
+    if (const QImage* cached = cache.object(key))
+        return *cached;
     QSvgRenderer renderer(*file);
     if (!renderer.isValid())
         return {};
-    const int pixels = std::max(1, int(std::ceil(side * devicePixelRatio)));
     QImage result(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
     {
@@ -133,6 +140,7 @@ QImage image(const QString& symbolName, double side, const QColor& tint, qreal d
         painter.fillRect(result.rect(), tint);
     }
     result.setDevicePixelRatio(devicePixelRatio);
+    cache.insert(key, new QImage(result));
     return result;
 }
 

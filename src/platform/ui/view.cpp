@@ -1,5 +1,7 @@
 #include "platform/ui/view.h"
 
+#include "platform/ui/shapes.h"
+
 #include <QCursor>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
@@ -138,25 +140,18 @@ void View::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
-    const double maxRadius = std::min(bounds.width(), bounds.height()) / 2;
-    const double radius = std::min(m_cornerRadius, maxRadius);
-    if (m_background.isValid() && m_background.alpha() > 0) {
-        QPainterPath path;
-        path.addRoundedRect(bounds, radius, radius);
-        painter.fillPath(path, m_background);
-    }
+    const double radius = std::min(m_cornerRadius, std::min(bounds.width(), bounds.height()) / 2);
+    if (m_background.isValid() && m_background.alpha() > 0)
+        painter.fillPath(Shapes::roundedRect(bounds, radius), m_background);
     painter.save();
     draw(painter);
     painter.restore();
     if (m_borderWidth > 0 && m_borderColor.isValid() && m_borderColor.alpha() > 0) {
         const double half = m_borderWidth / 2;
         const QRectF inner = bounds.adjusted(half, half, -half, -half);
-        const double innerRadius = std::max(0.0, std::min(radius, std::min(inner.width(), inner.height()) / 2 + half) - half);
-        QPainterPath path;
-        path.addRoundedRect(inner, innerRadius, innerRadius);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(m_borderColor, m_borderWidth));
-        painter.drawPath(path);
+        painter.drawPath(Shapes::roundedRect(inner, radius - half));
     }
 }
 

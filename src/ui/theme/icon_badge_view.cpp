@@ -1,5 +1,6 @@
 #include "ui/theme/icon_badge_view.h"
 
+#include "platform/ui/shapes.h"
 #include "platform/ui/symbol_image_view.h"
 #include "ui/theme/theme.h"
 
@@ -62,14 +63,10 @@ void IconBadgeView::draw(QPainter& painter) {
     QLinearGradient gradient(0, b.top(), 0, b.bottom());
     gradient.setColorAt(0, colors.top);
     gradient.setColorAt(1, colors.bottom);
-    QPainterPath square;
-    square.addRoundedRect(b, r, r);
-    painter.fillPath(square, gradient);
+    painter.fillPath(Shapes::roundedRect(b, r), gradient);
 
     painter.save();
     painter.setClipRect(QRectF(0, 0, b.width(), b.height() / 2));
-    QPainterPath rim;
-    rim.addRoundedRect(b.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5, r - 0.5);
-    painter.strokePath(rim, QPen(QColor::fromRgbF(1, 1, 1, 0.55f), 1));
+    painter.strokePath(Shapes::roundedRect(b.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5), QPen(QColor::fromRgbF(1, 1, 1, 0.55f), 1));
     painter.restore();
 }

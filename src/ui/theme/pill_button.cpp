@@ -1,6 +1,7 @@
 #include "ui/theme/pill_button.h"
 
 #include "platform/ui/fonts.h"
+#include "platform/ui/shapes.h"
 #include "platform/ui/symbol_image_view.h"
 #include "platform/ui/text_label.h"
 #include "ui/theme/theme.h"
@@ -22,13 +23,6 @@ constexpr double kIconGap = 6;
 constexpr double kIconWidth = 18; // what a shown icon adds to the intrinsic width
 
 QColor whiteAlpha(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
-
-QPainterPath capsule(const QRectF& rect, double radius) {
-    QPainterPath path;
-    const double r = std::min(radius, std::min(rect.width(), rect.height()) / 2);
-    path.addRoundedRect(rect, r, r);
-    return path;
-}
 
 } // namespace
 
@@ -183,7 +177,7 @@ void PillButton::resizeEvent(QResizeEvent* event) {
 void PillButton::draw(QPainter& painter) {
     const QRectF b = rect();
     const double radius = b.height() / 2;
-    const QPainterPath shape = capsule(b, radius);
+    const QPainterPath shape = Shapes::roundedRect(b, radius);
     const Appearance appearance = effectiveAppearance();
     switch (m_style) {
     case Style::primary: painter.fillPath(shape, Theme::sky()); break;
@@ -202,7 +196,7 @@ void PillButton::draw(QPainter& painter) {
     painter.save();
     painter.setClipRect(QRectF(0, 0, b.width(), b.height() / 2));
     const QColor highlight = whiteAlpha(m_style == Style::primary ? 0.28 : 0.55);
-    painter.strokePath(capsule(b.adjusted(1, 1, -1, -1), radius), QPen(highlight, 0.8));
+    painter.strokePath(Shapes::roundedRect(b.adjusted(1, 1, -1, -1), radius), QPen(highlight, 0.8));
     painter.restore();
 }
 

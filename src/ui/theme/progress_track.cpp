@@ -1,5 +1,6 @@
 #include "ui/theme/progress_track.h"
 
+#include "platform/ui/shapes.h"
 #include "ui/theme/theme.h"
 
 #include <QLinearGradient>
@@ -31,16 +32,12 @@ double ProgressTrack::fillWidth(double trackWidth, double progress) {
 
 void ProgressTrack::draw(QPainter& painter) {
     const QRectF b = rect();
-    const double radius = b.height() / 2;
     const Appearance appearance = effectiveAppearance();
-    QPainterPath groove;
-    groove.addRoundedRect(b, std::min(radius, b.width() / 2), radius);
-    painter.fillPath(groove, Theme::Colors::separator().resolve(appearance));
+    painter.fillPath(Shapes::capsule(b), Theme::Colors::separator().resolve(appearance));
 
     const double width = fillWidth(b.width(), m_progress);
     const QRectF fillRect(0, 0, width, b.height());
-    QPainterPath fill;
-    fill.addRoundedRect(fillRect, std::min(radius, width / 2), radius);
+    const QPainterPath fill = Shapes::capsule(fillRect);
     if (m_usesGradient) {
         QLinearGradient gradient(fillRect.topLeft(), fillRect.topRight());
         gradient.setColorAt(0, Theme::colorFromHex(0x7FB8E6));

@@ -1,6 +1,7 @@
 #include "ui/theme/segment_bar_tip_view.h"
 
 #include "platform/ui/fonts.h"
+#include "platform/ui/shapes.h"
 #include "platform/ui/text_label.h"
 
 #include <QPainter>
@@ -47,8 +48,7 @@ double SegmentBarTipView::arrowCenter() const { return std::min(std::max(m_arrow
 void SegmentBarTipView::draw(QPainter& painter) {
     const double w = width();
     const double h = height();
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, w, h - arrowH), 8, 8);
+    QPainterPath path = Shapes::roundedRect(QRectF(0, 0, w, h - arrowH), 8);
     const double a = arrowCenter();
     QPolygonF arrow;
     arrow << QPointF(a - 6, h - arrowH) << QPointF(a, h) << QPointF(a + 6, h - arrowH);

@@ -1,6 +1,7 @@
 #include "ui/theme/segment_bar_view.h"
 
 #include "engine/app_format.h"
+#include "platform/ui/shapes.h"
 #include "ui/theme/segment_bar_tip_view.h"
 #include "ui/theme/theme.h"
 
@@ -91,9 +92,7 @@ QRectF SegmentBarView::tipFrame(const QPointF& anchor, const QSizeF& tipSize, do
 
 void SegmentBarView::draw(QPainter& painter) {
     const QRectF b = rect();
-    QPainterPath capsule;
-    capsule.addRoundedRect(b, b.height() / 2, b.height() / 2);
-    painter.setClipPath(capsule);
+    painter.setClipPath(Shapes::capsule(b));
     painter.fillRect(b, Theme::mapCut());
     const QList<QRectF> rects = sliceRects();
     for (qsizetype i = 0; i < m_slices.size(); ++i) {
