@@ -32,8 +32,11 @@ void TextLabel::setAlignment(Qt::Alignment alignment) {
 }
 
 void TextLabel::setLineBreak(LineBreak mode) {
+    const bool wasWrapping = m_lineBreak == LineBreak::wordWrap;
     m_lineBreak = mode;
     if (mode == LineBreak::wordWrap) {
+        if (!wasWrapping)
+            m_maxLines = 0; // wrapping starts without a line limit
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     } else {
         m_maxLines = 1;

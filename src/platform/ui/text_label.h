@@ -27,7 +27,7 @@ public:
 
     void setLineBreak(LineBreak mode);
     LineBreak lineBreak() const { return m_lineBreak; }
-    void setMaximumLines(int lines); // 0: no limit
+    void setMaximumLines(int lines); // 0: no limit; wrapping starts unlimited
     int maximumLines() const { return m_maxLines; }
 
     // Size of the text on one line, unbounded (rounded up to whole points).
