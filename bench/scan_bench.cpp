@@ -23,16 +23,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRounds = 3;
-
-void pointHomeAt(const QString& home) {
-    const QByteArray h = QFile::encodeName(home);
-    qputenv("HOME", h);
-    qputenv("XDG_CONFIG_HOME", h + "/.config");
-    qputenv("XDG_DATA_HOME", h + "/.local/share");
-    qputenv("XDG_CACHE_HOME", h + "/.cache");
-    qputenv("XDG_STATE_HOME", h + "/.local/state");
-}
+constexpr int kRounds = 5;
 
 // One "du -sk PATH", output read to the end through a pipe, nothing else.
 void bareDu(const QString& path) {
@@ -72,7 +63,7 @@ struct Figures {
     int candidates = 0;
 };
 
-Figures measure(const SyntheticHome::Summary& home, bool withDu) {
+Figures measure(const SyntheticHome::Summary& home) {
     // Warm the file system caches once.
     CacheScanner::scan(home.root, true, true, true, {});
     std::vector<double> scans, dus;
@@ -86,15 +77,13 @@ Figures measure(const SyntheticHome::Summary& home, bool withDu) {
         scans.push_back(double(timer.nsecsElapsed()) / 1e6);
         figures.findings = int(items.size());
         figures.candidates = reports - 1;
-        if (withDu) {
-            timer.restart();
-            for (const QString& folder : home.cacheFolders)
-                bareDu(folder);
-            dus.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
+        timer.restart();
+        for (const QString& folder : home.cacheFolders)
+            bareDu(folder);
+        dus.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     figures.scanMs = median(scans);
-    figures.duMs = withDu ? median(dus) : 0;
+    figures.duMs = median(dus);
     return figures;
 }
 
@@ -102,7 +91,7 @@ SyntheticHome::Summary makeHome(const QTemporaryDir& dir, int files) {
     QElapsedTimer timer;
     timer.start();
     const SyntheticHome::Summary home = SyntheticHome::generate(dir.path() + "/home", files);
-    std::printf("  generated %d files in %d folders (%.1f MB) in %.1f s\n", home.files, home.folders,
+    std::printf("  (generated %d files in %d folders, %.1f MB, in %.1f s)\n", home.files, home.folders,
                 double(home.bytes) / 1e6, double(timer.elapsed()) / 1000.0);
     return home;
 }
@@ -110,6 +99,7 @@ SyntheticHome::Summary makeHome(const QTemporaryDir& dir, int files) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int files = 100000;
     bool growth = true;
     for (int i = 1; i < argc; ++i) {
@@ -121,31 +111,19 @@ int main(int argc, char** argv) {
     }
 
     QTemporaryDir scratch(QDir::tempPath() + "/duskmere-bench-XXXXXX");
-    pointHomeAt(scratch.path() + "/home");
+    SyntheticHome::useAsHome(scratch.path());
     QCoreApplication app(argc, argv);
 
-    std::printf("Cache scan against bare du -sk (%d files, median of %d warm runs)\n", files, kRounds);
-    {
-        QTemporaryDir dir(scratch.path() + "/main-XXXXXX");
-        const SyntheticHome::Summary home = makeHome(dir, files);
-        pointHomeAt(home.root);
-        const Figures f = measure(home, true);
-        std::printf("  candidates %d, findings %d\n", f.candidates, f.findings);
-        std::printf("  CacheScanner::scan   %9.1f ms\n", f.scanMs);
-        std::printf("  bare du -sk, in turn %9.1f ms (%lld folders)\n", f.duMs, qlonglong(home.cacheFolders.size()));
-        std::printf("  ratio                %9.3f (goal <= 1.15)\n", f.duMs > 0 ? f.scanMs / f.duMs : 0.0);
-    }
-
-    if (growth) {
-        std::printf("\nGrowth of the scan time\n");
-        for (const int n : {25000, 100000, 400000}) {
-            QTemporaryDir dir(scratch.path() + "/growth-XXXXXX");
-            const SyntheticHome::Summary home = makeHome(dir, n);
-            pointHomeAt(home.root);
-            const Figures f = measure(home, true);
-            std::printf("  %7d files: scan %9.1f ms, bare du %9.1f ms, ratio %.3f, %.3f ms per 1,000 files\n", n,
-                        f.scanMs, f.duMs, f.duMs > 0 ? f.scanMs / f.duMs : 0.0, f.scanMs / (n / 1000.0));
-        }
+    std::printf("Cache scan against bare du -sk over the same folders, median of %d warm runs\n", kRounds);
+    const std::vector<int> sizes = growth ? std::vector<int>{25000, files, 400000} : std::vector<int>{files};
+    for (const int n : sizes) {
+        QTemporaryDir dir(scratch.path() + "/home-XXXXXX");
+        const SyntheticHome::Summary home = makeHome(dir, n);
+        SyntheticHome::useAsHome(home.root);
+        const Figures f = measure(home);
+        std::printf("  %7d files: scan %8.1f ms, bare du %8.1f ms (%d candidates, %d findings), "
+                    "ratio %.3f (goal <= 1.15), %.2f ms per 1,000 files\n",
+                    n, f.scanMs, f.duMs, f.candidates, f.findings, f.scanMs / f.duMs, f.scanMs / (n / 1000.0));
     }
     return 0;
 }

@@ -119,4 +119,13 @@ Summary generate(const QString& root, const Options& options) {
     return summary;
 }
 
+void useAsHome(const QString& root) {
+    const QByteArray home = QFile::encodeName(QDir(root).absolutePath());
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    qputenv("XDG_CACHE_HOME", home + "/.cache");
+    qputenv("XDG_STATE_HOME", home + "/.local/state");
+}
+
 } // namespace SyntheticHome

@@ -32,4 +32,8 @@ struct Summary {
 Summary generate(const QString& root, const Options& options);
 Summary generate(const QString& root, int fileCount);
 
+// Points HOME and the XDG folders at `root` for the rest of the process, so a
+// benchmark never reads or writes the real home folder.
+void useAsHome(const QString& root);
+
 } // namespace SyntheticHome
