@@ -1,5 +1,8 @@
 #include "app/app_services.h"
 
+#include "engine/cache_cleaner.h"
+#include "engine/cache_scanner.h"
+#include "engine/disk_probe.h"
 #include "platform/file_services.h"
 #include "platform/trash.h"
 
@@ -17,20 +20,31 @@ TrashOutcome plainMoveToTrash(const QString& path) {
 
 AppServices AppServices::live() {
     AppServices s;
-    s.currentDisk = [] {
-        const FileServices::VolumeCapacity capacity = FileServices::dataVolumeCapacity();
-        const qint64 used = capacity.total - capacity.available;
-        return DiskInfo{capacity.total, used >= 1 ? used : 0, capacity.available};
+    s.currentDisk = [] { return DiskProbe::current(); };
+    s.scanCaches = [](const CacheScanOptions& o, const ScanProgressHandler& onProgress) {
+        return CacheScanner::scan(o.home, o.includeEveryday, o.includeBuilders, o.includeBackups, o.protectedPaths, onProgress);
     };
-    s.scanCaches = [](const CacheScanOptions&, const ScanProgressHandler&) { return QList<CacheItem>{}; };
     s.scanLargeFiles = [](qint64, const QString&) { return QList<LargeFileItem>{}; };
     s.scanApps = [](const QString&) { return QList<AppLeftover>{}; };
     s.measureStorageMap = [](const DiskInfo&, const MapProgressHandler&, const std::function<void()>&) {
         return QList<MapSlice>{};
     };
-    s.moveFindingToTrash = [](const QString&) { return TrashOutcome{std::nullopt, QStringLiteral("Not available")}; };
-    s.restoreFromTrash = [](const TrashRecord&) -> std::optional<QString> { return QStringLiteral("Not available"); };
-    s.findInTrash = [](const QString& originalPath) { return Trash::findByOriginalPath(originalPath); };
+    s.moveFindingToTrash = [](const QString& path) {
+        try {
+            return TrashOutcome{CacheCleaner::moveToTrash(path), std::nullopt};
+        } catch (const CacheCleaner::CleanError& error) {
+            return TrashOutcome{std::nullopt, error.message()};
+        }
+    };
+    s.restoreFromTrash = [](const TrashRecord& record) -> std::optional<QString> {
+        try {
+            CacheCleaner::restoreFromTrash(record);
+            return std::nullopt;
+        } catch (const CacheCleaner::CleanError& error) {
+            return error.message();
+        }
+    };
+    s.findInTrash = [](const QString& originalPath) { return CacheCleaner::findInTrash(originalPath); };
     s.trashItem = plainMoveToTrash;
     s.recycle = [](const QStringList& paths) {
         RecycleOutcome outcome;

@@ -1,6 +1,7 @@
 // Cleanup of picked findings, the history of removals, undo and restore.
 #include "app/app_state.h"
 
+#include "engine/cache_cleaner.h"
 #include "platform/dispatch.h"
 #include "platform/file_services.h"
 
@@ -12,10 +13,6 @@ constexpr int historyLimit = 100;
 
 QString lastPathComponent(const QString& path) {
     return QFileInfo(path).fileName();
-}
-
-QString protectedRefusal(const QString& path) {
-    return QStringLiteral("Duskmere refused to delete a protected path: ") + path;
 }
 
 QString summaryOf(const QStringList& names) {
@@ -63,7 +60,7 @@ void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) 
         for (const CacheItem& item : picked) {
             TrashOutcome outcome;
             if (protectedSet.contains(FileServices::standardizedPath(item.path)))
-                outcome.error = protectedRefusal(item.path);
+                outcome.error = CacheCleaner::CleanError::blocked(item.path).message();
             else
                 outcome = moveToTrash(item.path);
             if (outcome.error) {
