@@ -250,12 +250,14 @@ TEST_F(ScanTest, OlderMeasurementsAreDroppedWhenANewerOneStarts) {
     // the scan has started a second one.
     Latch firstMayFinish;
     std::atomic<int> calls = 0;
+    std::atomic<bool> firstReturning = false;
     services.measureStorageMap = [&](const DiskInfo&, const AppServices::MapProgressHandler& progress,
                                      const std::function<void()>& finder) {
         if (++calls == 1) {
             firstMayFinish.wait();
             progress(0.5, "Stale");
             finder();
+            firstReturning = true;
             return QList<MapSlice>{slice("Stale", 1)};
         }
         mapGate.wait();
@@ -272,8 +274,8 @@ TEST_F(ScanTest, OlderMeasurementsAreDroppedWhenANewerOneStarts) {
     state->startScan();
     EXPECT_EQ(A::storageMapGeneration(*state), 2);
     firstMayFinish.open();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return state->items().size() == 3; }));
-    QTest::qWait(100);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return firstReturning && state->items().size() == 3; }));
+    QTest::qWait(200); // its result reaches the main queue and is dropped there
     EXPECT_FALSE(state->storageMapSlices());
     EXPECT_EQ(A::mapScanFraction(*state), 0);
     EXPECT_TRUE(state->isMeasuringStorageMap());
