@@ -52,40 +52,67 @@ QString pathExtension(const QString& path) {
 
 QDateTime distantPast() { return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC); }
 
-// Whether the type or anything it derives from (by name or alias) passes `test`.
+// Whether the type or one of its parents passes `test`. Names are canonical:
+// a type's own aliases are legacy names (PDF is also known as image/pdf) and
+// would put it in the wrong family.
 template <typename Test>
 bool conformsTo(const QMimeType& type, Test test) {
-    QStringList names = type.aliases();
-    names << type.name();
-    const QMimeDatabase db;
-    for (const QString& ancestor : type.allAncestors()) {
-        names << ancestor;
-        names << db.mimeTypeForName(ancestor).aliases();
-    }
-    return std::any_of(names.cbegin(), names.cend(), test);
+    if (test(type.name()))
+        return true;
+    const QStringList ancestors = type.allAncestors();
+    return std::any_of(ancestors.cbegin(), ancestors.cend(), test);
 }
 
-bool inSet(const QSet<QString>& set, const QString& name) { return set.contains(name); }
+// A set of types by canonical name, so an alias listed here matches too.
+QSet<QString> canonical(std::initializer_list<const char*> names) {
+    const QMimeDatabase db;
+    QSet<QString> set;
+    for (const char* name : names) {
+        const QMimeType type = db.mimeTypeForName(QString::fromLatin1(name));
+        set.insert(type.isValid() ? type.name() : QString::fromLatin1(name));
+    }
+    return set;
+}
 
-const QSet<QString> kArchiveTypes = {
-    QStringLiteral("application/zip"),         QStringLiteral("application/x-tar"),
-    QStringLiteral("application/gzip"),        QStringLiteral("application/x-bzip"),
-    QStringLiteral("application/x-bzip2"),     QStringLiteral("application/x-xz"),
-    QStringLiteral("application/x-7z-compressed"), QStringLiteral("application/vnd.rar"),
-    QStringLiteral("application/x-archive"),   QStringLiteral("application/x-cpio"),
-    QStringLiteral("application/zstd"),        QStringLiteral("application/x-lzma"),
-    QStringLiteral("application/x-lzip"),      QStringLiteral("application/x-lz4"),
-    QStringLiteral("application/x-stuffit"),   QStringLiteral("application/x-xar"),
-    QStringLiteral("application/x-arj"),       QStringLiteral("application/x-lha"),
-};
+const QSet<QString>& archiveTypes() {
+    static const QSet<QString> set = canonical({
+        "application/zip",
+        "application/x-tar",
+        "application/gzip",
+        "application/x-bzip",
+        "application/x-bzip2",
+        "application/x-xz",
+        "application/x-7z-compressed",
+        "application/vnd.rar",
+        "application/x-archive",
+        "application/x-cpio",
+        "application/zstd",
+        "application/x-lzma",
+        "application/x-lzip",
+        "application/x-lz4",
+        "application/x-stuffit",
+        "application/x-xar",
+        "application/x-arj",
+        "application/x-lha"
+    });
+    return set;
+}
 
-const QSet<QString> kDiskImageTypes = {
-    QStringLiteral("application/x-apple-diskimage"), QStringLiteral("application/x-raw-disk-image"),
-    QStringLiteral("application/x-cd-image"),        QStringLiteral("application/x-compressed-iso"),
-    QStringLiteral("application/x-vhd-disk"),        QStringLiteral("application/x-vhdx-disk"),
-    QStringLiteral("application/x-vdi-disk"),        QStringLiteral("application/x-qemu-disk"),
-    QStringLiteral("application/x-qed-disk"),        QStringLiteral("application/x-raw-disk-image-xz-compressed"),
-};
+const QSet<QString>& diskImageTypes() {
+    static const QSet<QString> set = canonical({
+        "application/x-apple-diskimage",
+        "application/x-raw-disk-image",
+        "application/x-cd-image",
+        "application/x-compressed-iso",
+        "application/x-vhd-disk",
+        "application/x-vhdx-disk",
+        "application/x-vdi-disk",
+        "application/x-qemu-disk",
+        "application/x-qed-disk",
+        "application/x-raw-disk-image-xz-compressed"
+    });
+    return set;
+}
 
 QString kindFromContentType(const QString& path) {
     const QFileInfo info(path);
@@ -104,9 +131,9 @@ QString kindFromContentType(const QString& path) {
         return QStringLiteral("Audio recording");
     if (conformsTo(type, prefixed("image/")))
         return QStringLiteral("Image");
-    if (conformsTo(type, [](const QString& n) { return inSet(kArchiveTypes, n); }))
+    if (conformsTo(type, [](const QString& n) { return archiveTypes().contains(n); }))
         return QStringLiteral("Archive");
-    if (conformsTo(type, [](const QString& n) { return inSet(kDiskImageTypes, n); }))
+    if (conformsTo(type, [](const QString& n) { return diskImageTypes().contains(n); }))
         return QStringLiteral("Disk image");
     const QString description = type.comment();
     if (!description.isEmpty())
@@ -317,19 +344,15 @@ QList<LargeFileItem> scan(qint64 minBytes, const QString& home) {
         const QFileInfo info(path);
         if (!info.exists())
             continue;
-        qint64 size = 0;
-        if (info.isDir()) {
-            if (!isPackage(path))
-                continue;
-            size = FolderSizer::bytes(path, kPackageSizeDeadline);
-        } else {
-            size = info.size();
-        }
-        if (size < minBytes)
+        if (info.isDir() && !isPackage(path))
             continue;
+        // Dates first: sizing a package reads its folders, which moves their access dates.
         QDateTime date = lastOpenedDate(path).value_or(info.lastModified());
         if (!date.isValid())
             date = distantPast();
+        const qint64 size = info.isDir() ? FolderSizer::bytes(path, kPackageSizeDeadline) : info.size();
+        if (size < minBytes)
+            continue;
         if (date > cutoff)
             continue;
         LargeFileItem item;

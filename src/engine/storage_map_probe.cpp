@@ -131,7 +131,7 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
             onProgress(fraction, label);
     };
     const QString& home = locations.home;
-    const auto inHome = [&home](const QString& relative) { return home + QLatin1Char('/') + relative; };
+    const auto inHome = [&home](const QString& relative) -> QString { return home + QLatin1Char('/') + relative; };
 
     report(0.02, QStringLiteral("Apps"));
     const qint64 a1 = sizeOf(locations.applications, 180);
