@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+
+// A small preferences store: named values of three kinds (data, 64-bit
+// integers, doubles) kept in one JSON file that is rewritten atomically
+// (QSaveFile) on every change.
+//
+// Every value is stored with its kind, integers and doubles as exact decimal
+// text, data as base64, so each round-trips bit for bit. Reading a value as
+// another kind gives nullopt. Entries this build cannot decode are kept as
+// they are in the file. A file that cannot be read or parsed is left alone at
+// load (the store starts empty); before the first write replaces it, its
+// bytes are moved aside to "<file>.corrupt-<UTC time>".
+//
+// Threading: every member is thread-safe; one mutex guards the values and
+// the file. A write failure keeps the value in memory and logs a warning.
+class UserDefaults {
+public:
+    // The process-wide store at
+    // $XDG_CONFIG_HOME/duskmere/preferences.json, resolved on first use.
+    static UserDefaults& standard();
+    // Makes the next standard() resolve the path again and reload. References
+    // handed out before stay valid (the old store lives until exit) but no
+    // longer are the standard one.
+    static void resetStandardForTesting();
+    // Where standard() keeps its file, from the current environment.
+    static QString standardFilePath();
+
+    explicit UserDefaults(const QString& filePath);
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    std::optional<QByteArray> data(const QString& key) const;
+    void setData(const QString& key, const QByteArray& value);
+
+    std::optional<qint64> integer(const QString& key) const;
+    void setInteger(const QString& key, qint64 value);
+
+    std::optional<double> doubleValue(const QString& key) const;
+    void setDouble(const QString& key, double value);
+
+    void remove(const QString& key);
+    // Whether anything is stored under `key`, of whatever kind.
+    bool contains(const QString& key) const;
+
+    QString filePath() const { return filePath_; }
+
+private:
+    std::optional<QString> text(const QString& key, const QString& type) const;
+    void store(const QString& key, const QString& type, const QString& text);
+    void load();
+    bool writeLocked();
+    bool setCorruptFileAsideLocked();
+
+    const QString filePath_;
+    mutable std::mutex mutex_;
+    QJsonObject values_;
+    bool corruptFileOnDisk_ = false;
+};

@@ -1,0 +1,215 @@
+#include "platform/user_defaults.h"
+
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QStringList asideFiles(const QString& path) {
+    const QFileInfo info(path);
+    return QDir(info.absolutePath()).entryList({info.fileName() + ".corrupt-*"}, QDir::Files | QDir::System);
+}
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    testing_support::TempHome home;
+    QString path = home.file("config/preferences.json");
+};
+
+} // namespace
+
+TEST_F(UserDefaultsTest, ValuesRoundTripExactlyAcrossInstances) {
+    const qint64 ints[] = {0, -1, 500, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    const double doubles[] = {0.1, -0.0, 1e308, 5e-324, 1.0 / 3.0, std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()};
+    const QByteArray blobs[] = {QByteArray(), QByteArray("{\"json\":true}"), QByteArray("\0\xff\x01", 3)};
+    {
+        UserDefaults defaults(path);
+        for (size_t i = 0; i < std::size(ints); ++i)
+            defaults.setInteger(QString("int%1").arg(i), ints[i]);
+        for (size_t i = 0; i < std::size(doubles); ++i)
+            defaults.setDouble(QString("double%1").arg(i), doubles[i]);
+        for (size_t i = 0; i < std::size(blobs); ++i)
+            defaults.setData(QString("data%1").arg(i), blobs[i]);
+        defaults.setDouble("nan", std::numeric_limits<double>::quiet_NaN());
+        EXPECT_EQ(defaults.integer("int3"), std::numeric_limits<qint64>::min());
+    }
+    const UserDefaults reloaded(path);
+    for (size_t i = 0; i < std::size(ints); ++i)
+        EXPECT_EQ(reloaded.integer(QString("int%1").arg(i)), ints[i]) << i;
+    for (size_t i = 0; i < std::size(doubles); ++i) {
+        const auto value = reloaded.doubleValue(QString("double%1").arg(i));
+        ASSERT_TRUE(value) << i;
+        EXPECT_EQ(std::signbit(*value), std::signbit(doubles[i])) << i;
+        EXPECT_EQ(*value, doubles[i]) << i;
+    }
+    for (size_t i = 0; i < std::size(blobs); ++i)
+        EXPECT_EQ(reloaded.data(QString("data%1").arg(i)), blobs[i]) << i;
+    ASSERT_TRUE(reloaded.doubleValue("nan"));
+    EXPECT_TRUE(std::isnan(*reloaded.doubleValue("nan")));
+}
+
+TEST_F(UserDefaultsTest, WrongKindOrMissingGivesNothing) {
+    UserDefaults defaults(path);
+    defaults.setInteger("count", 7);
+    defaults.setDouble("ratio", 0.5);
+    defaults.setData("blob", "abc");
+
+    EXPECT_FALSE(defaults.data("count"));
+    EXPECT_FALSE(defaults.doubleValue("count"));
+    EXPECT_FALSE(defaults.integer("ratio"));
+    EXPECT_FALSE(defaults.data("ratio"));
+    EXPECT_FALSE(defaults.integer("blob"));
+    EXPECT_FALSE(defaults.doubleValue("blob"));
+    EXPECT_FALSE(defaults.integer("missing"));
+    EXPECT_FALSE(defaults.contains("missing"));
+
+    defaults.setData("count", "now data"); // a new kind replaces the old one
+    EXPECT_FALSE(defaults.integer("count"));
+    EXPECT_EQ(defaults.data("count"), QByteArray("now data"));
+}
+
+TEST_F(UserDefaultsTest, RemovalPersists) {
+    {
+        UserDefaults defaults(path);
+        defaults.setInteger("keep", 1);
+        defaults.setInteger("drop", 2);
+        defaults.remove("drop");
+        defaults.remove("never there");
+        EXPECT_FALSE(defaults.contains("drop"));
+        EXPECT_TRUE(defaults.contains("keep"));
+    }
+    const UserDefaults reloaded(path);
+    EXPECT_FALSE(reloaded.contains("drop"));
+    EXPECT_EQ(reloaded.integer("keep"), 1);
+}
+
+TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing) {
+    constexpr int kThreads = 4;
+    constexpr int kKeys = 40;
+    {
+        UserDefaults defaults(path);
+        std::vector<std::thread> writers;
+        for (int t = 0; t < kThreads; ++t)
+            writers.emplace_back([&defaults, t] {
+                for (int k = 0; k < kKeys; ++k) {
+                    defaults.setInteger(QString("t%1.k%2").arg(t).arg(k), qint64(t) * 1000 + k);
+                    (void)defaults.integer(QString("t%1.k%2").arg(t).arg(k / 2));
+                }
+            });
+        for (auto& writer : writers)
+            writer.join();
+    }
+    const UserDefaults reloaded(path);
+    for (int t = 0; t < kThreads; ++t)
+        for (int k = 0; k < kKeys; ++k)
+            ASSERT_EQ(reloaded.integer(QString("t%1.k%2").arg(t).arg(k)), qint64(t) * 1000 + k);
+    EXPECT_TRUE(QJsonDocument::fromJson(readAll(path)).isObject());
+}
+
+TEST_F(UserDefaultsTest, UnreadableFileIsKeptAsideBeforeTheFirstWrite) {
+    const QByteArray cases[] = {"{not json", "[1, 2, 3]", ""};
+    for (const QByteArray& garbage : cases) {
+        SCOPED_TRACE(garbage.constData());
+        for (const QString& old : asideFiles(path))
+            QFile::remove(QFileInfo(path).absolutePath() + "/" + old);
+        writeAll(path, garbage);
+
+        UserDefaults defaults(path);
+        EXPECT_FALSE(defaults.contains("anything"));
+        EXPECT_EQ(readAll(path), garbage); // loading alone changes nothing
+        EXPECT_TRUE(asideFiles(path).isEmpty());
+
+        defaults.setInteger("fresh", 1);
+        const QStringList aside = asideFiles(path);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(readAll(QFileInfo(path).absolutePath() + "/" + aside.first()), garbage);
+        EXPECT_EQ(UserDefaults(path).integer("fresh"), 1);
+
+        defaults.setInteger("second", 2); // only the first write moves anything
+        EXPECT_EQ(asideFiles(path).size(), 1);
+    }
+}
+
+TEST_F(UserDefaultsTest, FileWithoutReadPermissionIsKeptAside) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the super-user";
+    UserDefaults(path).setInteger("before", 1);
+    const QByteArray original = readAll(path);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+
+    UserDefaults defaults(path);
+    EXPECT_FALSE(defaults.contains("before"));
+    defaults.setInteger("after", 2);
+    const QStringList aside = asideFiles(path);
+    ASSERT_EQ(aside.size(), 1);
+    const QString kept = QFileInfo(path).absolutePath() + "/" + aside.first();
+    QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readAll(kept), original);
+}
+
+TEST_F(UserDefaultsTest, EntriesThisBuildCannotReadSurviveWrites) {
+    writeAll(path, R"({"odd": {"type": "int", "value": "twelve"},
+                       "future": {"type": "date", "value": "2030-01-01"},
+                       "plain": 5,
+                       "ok": {"type": "int", "value": "12"}})");
+    UserDefaults defaults(path);
+    EXPECT_FALSE(defaults.integer("odd"));
+    EXPECT_FALSE(defaults.integer("plain"));
+    EXPECT_EQ(defaults.integer("ok"), 12);
+    EXPECT_TRUE(defaults.contains("future"));
+
+    defaults.setInteger("new", 1);
+    const QJsonObject stored = QJsonDocument::fromJson(readAll(path)).object();
+    EXPECT_EQ(stored.value("future").toObject().value("type").toString(), "date");
+    EXPECT_EQ(stored.value("odd").toObject().value("value").toString(), "twelve");
+    EXPECT_EQ(stored.value("plain").toInt(), 5);
+    EXPECT_TRUE(asideFiles(path).isEmpty());
+}
+
+TEST_F(UserDefaultsTest, IntegersAreStoredAsExactText) {
+    UserDefaults defaults(path);
+    defaults.setInteger("big", std::numeric_limits<qint64>::max());
+    const QJsonObject entry = QJsonDocument::fromJson(readAll(path)).object().value("big").toObject();
+    EXPECT_EQ(entry.value("type").toString(), "int");
+    EXPECT_EQ(entry.value("value").toString(), "9223372036854775807");
+}
+
+TEST(UserDefaultsStandard, LivesInTheConfigFolderAndFollowsTheEnvironment) {
+    testing_support::TempHome first;
+    UserDefaults::resetStandardForTesting();
+    const QString firstPath = first.file(".config/duskmere/preferences.json");
+    EXPECT_EQ(UserDefaults::standardFilePath(), firstPath);
+    UserDefaults::standard().setInteger("duskmere.test", 1);
+    EXPECT_TRUE(QFile::exists(firstPath));
+    EXPECT_EQ(&UserDefaults::standard(), &UserDefaults::standard());
+
+    testing_support::TempHome second;
+    UserDefaults::resetStandardForTesting();
+    EXPECT_FALSE(UserDefaults::standard().contains("duskmere.test"));
+    EXPECT_EQ(UserDefaults::standard().filePath(), second.file(".config/duskmere/preferences.json"));
+    UserDefaults::resetStandardForTesting();
+}
