@@ -21,14 +21,14 @@
 // text. Unknown keys are ignored.
 struct CacheItem {
     QUuid id = QUuid::createUuid();
-    QString name;
-    QString path;           // absolute, standardized
+    QString name{};
+    QString path{};  // absolute, standardized
     qint64 bytes = 0;
     CacheCategory category = CacheCategory::apps;
     CacheSafety safety = CacheSafety::safe;
-    QString detail;
-    QString genericName;
-    QString willComeBack;
+    QString detail{};
+    QString genericName{};
+    QString willComeBack{};
 
     CleanGroup group() const { return cleanGroup(category); }
     QString formattedSize() const;  // AppFormat::bytes(bytes)

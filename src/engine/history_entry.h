@@ -27,10 +27,10 @@ struct HistoryEntry {
     QUuid id = QUuid::createUuid();
     QDateTime date = QDateTime::currentDateTimeUtc();
     qint64 bytes = 0;
-    QString summary;
-    QStringList paths;       // original paths
-    QStringList trashPaths;  // index by index with paths
-    QStringList names;
+    QString summary{};
+    QStringList paths{};  // original paths
+    QStringList trashPaths{};  // index by index with paths
+    QStringList names{};
     bool restored = false;
 
     // "Today, 3:07 PM", "Yesterday, 9:05 AM" or "Mar 4", in local time.

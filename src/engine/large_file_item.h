@@ -13,13 +13,13 @@
 // JSON: toJson(const LargeFileItem&) / LargeFileItem::fromJson; all seven keys
 // are required.
 struct LargeFileItem {
-    QUuid id;               // stableID(fullPath)
-    QString name;
-    QString path;           // folder holding the item, home shown as "~"
-    QString fullPath;
+    QUuid id{};  // stableID(fullPath)
+    QString name{};
+    QString path{};  // folder holding the item, home shown as "~"
+    QString fullPath{};
     qint64 bytes = 0;
-    QString ageLabel;
-    QString kind;
+    QString ageLabel{};
+    QString kind{};
 
     // The same path always gives the same identifier (a version-4 shaped UUID
     // folded from the path's UTF-8 bytes); different paths may collide.

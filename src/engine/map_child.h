@@ -13,7 +13,7 @@
 // JSON: toJson(const MapChild&) / MapChild::fromJson; all three keys required.
 struct MapChild {
     QUuid id = QUuid::createUuid();
-    QString name;
+    QString name{};
     qint64 bytes = 0;
 
     static std::optional<MapChild> fromJson(const QJsonValue& value);

@@ -13,10 +13,10 @@
 // No JSON form: the scan cache stores it as a ScanCache::PersistedMapSlice.
 struct MapSlice {
     QUuid id = QUuid::createUuid();
-    QString name;
+    QString name{};
     qint64 bytes = 0;
-    QColor color;
-    QList<MapChild> children;
+    QColor color{};
+    QList<MapChild> children{};
 
     bool operator==(const MapSlice&) const = default;
 };

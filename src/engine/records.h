@@ -1,6 +1,8 @@
 #pragma once
 
-// Every value record and enumeration of the engine.
+// Every value record and enumeration of the engine. Record fields all carry
+// initialisers, so a designated initialiser may leave any of them out without
+// a warning.
 #include "engine/app_format.h"
 #include "engine/app_leftover.h"
 #include "engine/app_screen.h"

@@ -25,20 +25,20 @@
 struct ScanCache {
     // A MapSlice without identifier and colour.
     struct PersistedMapSlice {
-        QString name;
+        QString name{};
         qint64 bytes = 0;
-        QList<MapChild> children;
+        QList<MapChild> children{};
 
         static std::optional<PersistedMapSlice> fromJson(const QJsonValue& value);
 
         bool operator==(const PersistedMapSlice&) const = default;
     };
 
-    QDateTime savedAt;
-    QList<CacheItem> items;
-    QList<PersistedMapSlice> map;
-    QList<LargeFileItem> largeFiles;
-    QList<AppLeftover> apps;
+    QDateTime savedAt{};
+    QList<CacheItem> items{};
+    QList<PersistedMapSlice> map{};
+    QList<LargeFileItem> largeFiles{};
+    QList<AppLeftover> apps{};
     qint64 diskTotal = 0;
     qint64 diskUsed = 0;
     qint64 diskFree = 0;
