@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace TimeMachineProbe {
 namespace {
 
