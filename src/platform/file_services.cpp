@@ -1,0 +1,87 @@
+#include "platform/file_services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QStringList>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace FileServices {
+namespace {
+
+const QString kPrivatePrefix = QStringLiteral("/private/");
+const QString kDataVolume = QStringLiteral("/System/Volumes/Data");
+
+bool somethingAt(const QString& path) {
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+QString joinAbsolute(const QStringList& components) {
+    return QLatin1Char('/') + components.join(QLatin1Char('/'));
+}
+
+// The folder that ".." after `components` leads to. The kernel follows
+// symbolic links before it takes the parent, so the text form alone could
+// point somewhere else than the file system does.
+QStringList realParent(QStringList components) {
+    if (components.isEmpty())
+        return components;
+    const QString real = QFileInfo(joinAbsolute(components)).canonicalFilePath();
+    if (!real.isEmpty())
+        components = real.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!components.isEmpty())
+        components.removeLast();
+    return components;
+}
+
+} // namespace
+
+QString standardizedPath(const QString& path) {
+    if (path.isEmpty())
+        return path;
+
+    QString expanded = path;
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        expanded = homeDirectory() + path.mid(1);
+
+    const bool absolute = expanded.startsWith(QLatin1Char('/'));
+    QStringList components;
+    for (const QString& component : expanded.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (component == QLatin1String("."))
+            continue;
+        if (component == QLatin1String("..") && absolute)
+            components = realParent(components);
+        else
+            components.append(component);
+    }
+
+    if (!absolute)
+        return components.isEmpty() ? QStringLiteral(".") : components.join(QLatin1Char('/'));
+
+    QString result = joinAbsolute(components);
+    if (result.startsWith(kPrivatePrefix)) {
+        const QString rest = result.mid(kPrivatePrefix.size() - 1);
+        if (somethingAt(rest))
+            result = rest;
+    }
+    return result;
+}
+
+QString homeDirectory() {
+    return QDir::homePath();
+}
+
+VolumeCapacity dataVolumeCapacity() {
+    const QString where = QFileInfo::exists(kDataVolume) ? kDataVolume : homeDirectory();
+    const QStorageInfo volume(where);
+    if (!volume.isValid() || !volume.isReady())
+        return {};
+    return {std::max<qint64>(0, volume.bytesTotal()), std::max<qint64>(0, volume.bytesAvailable())};
+}
+
+} // namespace FileServices

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Paths, the home folder and the capacity of the volume that holds the user's data.
+namespace FileServices {
+
+// The standard form used wherever paths are compared: a leading "~" or "~/"
+// becomes the home folder; "." components and repeated or trailing slashes go;
+// in an absolute path each ".." goes to the real parent of what precedes it
+// (symbolic links in that part are followed; a part that does not exist is
+// shortened as text); a relative path keeps its ".."; and a leading "/private"
+// is dropped when the rest still names an existing item.
+QString standardizedPath(const QString& path);
+
+// The current user's home folder, without a trailing slash.
+QString homeDirectory();
+
+struct VolumeCapacity {
+    qint64 total = 0;
+    qint64 available = 0;
+};
+
+// "/System/Volumes/Data" when it exists, otherwise the volume that holds the
+// home folder; both figures are 0 when the volume cannot be measured.
+VolumeCapacity dataVolumeCapacity();
+
+} // namespace FileServices
