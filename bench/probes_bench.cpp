@@ -6,6 +6,7 @@
 #include "support/synthetic_home.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 // Large enough to be found, small enough to keep the run's writes modest.
 constexpr qint64 kLargeBytes = 16LL * 1024 * 1024;
 constexpr qint64 kThreshold = 10000000;
@@ -89,24 +90,48 @@ int main(int argc, char** argv) {
     int found = 0;
     int slices = 0;
     const auto largeFiles = [&] { found = int(LargeFilesProbe::scan(kThreshold, home).size()); };
+    // Time spent from each progress report to the next, last round only.
+    QList<std::pair<QString, double>> phases;
     const auto storageMap = [&] {
         DiskInfo disk;
         disk.total = 500LL * 1000 * 1000 * 1000;
         disk.used = 200LL * 1000 * 1000 * 1000;
         disk.free = disk.total - disk.used;
-        slices = int(StorageMapProbe::measure(disk).slices.size());
+        phases.clear();
+        QElapsedTimer phase;
+        phase.start();
+        const auto onProgress = [&](double fraction, const QString& label) {
+            if (!phases.isEmpty())
+                phases.last().second = double(phase.nsecsElapsed()) / 1e6;
+            phases.push_back({QString::number(fraction) + " " + label, 0});
+            phase.restart();
+        };
+        slices = int(StorageMapProbe::measure(disk, onProgress).slices.size());
+    };
+
+    // What one start of the tool costs on this machine right now.
+    const QString empty = dir.path() + "/empty";
+    QDir().mkpath(empty);
+    const auto duEmpty = [&empty] {
+        QProcess process;
+        process.start("/usr/bin/du", {"-sk", empty});
+        process.waitForFinished(-1);
     };
 
     du(); // warm the file system caches once
-    std::vector<double> duMs, largeMs, mapMs;
+    std::vector<double> duMs, largeMs, mapMs, startMs;
     for (int round = 0; round < kRounds; ++round) {
+        startMs.push_back(msOf(duEmpty));
         duMs.push_back(msOf(du));
         largeMs.push_back(msOf(largeFiles));
         mapMs.push_back(msOf(storageMap));
     }
     const double d = median(duMs), l = median(largeMs), m = median(mapMs);
+    std::printf("du -sk of an empty folder:%7.1f ms (the cost of one tool start)\n", median(startMs));
     std::printf("du -sk of the home:      %8.1f ms (median of %d)\n", d, kRounds);
     std::printf("LargeFilesProbe::scan:   %8.1f ms  = %.2f x du (goal <= 0.5), %d files listed\n", l, l / d, found);
     std::printf("StorageMapProbe::measure:%8.1f ms  = %.2f x du (goal <= 1.2), %d slices\n", m, m / d, slices);
+    for (const auto& [label, ms] : phases)
+        std::printf("  after %-14s %8.1f ms\n", qPrintable(label), ms);
     return 0;
 }
