@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/trash_record.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <optional>
+
+// The only way findings leave their folders: into the Trash, after the
+// never-touch rules and the allowed roots agree, and back again. Nothing is
+// ever deleted; a failed move never falls back to removal.
+namespace CacheCleaner {
+
+// Thrown by moveToTrash and restoreFromTrash. message() is the text for the user.
+class CleanError : public std::exception {
+public:
+    enum class Kind {
+        blocked,       // payload: the refused path as it was given
+        restoreFailed, // payload: the complete message
+        fileSystem,    // payload: the file system's own message
+    };
+
+    static CleanError blocked(const QString& path);
+    static CleanError restoreFailed(const QString& message);
+    static CleanError fileSystem(const QString& message);
+
+    Kind kind() const { return kind_; }
+    const QString& payload() const { return payload_; }
+    QString message() const;
+    const char* what() const noexcept override { return what_.constData(); }
+
+private:
+    CleanError(Kind kind, const QString& payload);
+
+    Kind kind_;
+    QString payload_;
+    QByteArray what_;
+};
+
+// The 21 folders under which items may be moved, for the given home folder, in order.
+QStringList allowedRoots(const QString& home);
+
+// Whether `path` may be moved to the Trash (judged on its standardized form;
+// whether the item exists is not checked).
+bool isAllowed(const QString& path);
+
+// Moves the item at `path` (as given, not standardized) to the Trash and returns
+// where it went, or nothing when the Trash reports no location.
+// Throws CleanError::blocked for a refused path, CleanError::fileSystem when the move fails.
+std::optional<QString> moveToTrash(const QString& path);
+
+// Moves the record's Trash item back to its original path, recreating missing
+// parent folders first. Never replaces anything at the original path, not even
+// something that appears there while this runs. Throws CleanError.
+void restoreFromTrash(const TrashRecord& record);
+
+// The Trash item that was moved there from `originalPath` (the most recent one when
+// there are several), looked up by the original path recorded with it, never by name.
+std::optional<QString> findInTrash(const QString& originalPath);
+
+} // namespace CacheCleaner

@@ -1,0 +1,53 @@
+#include "platform/ui/symbol_image_view.h"
+
+#include "platform/ui/symbols.h"
+#include "platform/ui/system_colors.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+SymbolImageView::SymbolImageView(QWidget* parent) : View(parent), m_tint(SystemColors::label()) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+bool SymbolImageView::setSymbol(const QString& name, double pointSize, FontWeight weight) {
+    m_hasImage = SystemSymbols::exists(name);
+    m_name = m_hasImage ? name : QString();
+    m_pointSize = m_hasImage ? pointSize : 0;
+    m_weight = weight;
+    updateGeometry();
+    update();
+    return m_hasImage;
+}
+
+void SymbolImageView::clearImage() {
+    m_hasImage = false;
+    m_name.clear();
+    m_pointSize = 0;
+    updateGeometry();
+    update();
+}
+
+void SymbolImageView::setTint(const DynamicColor& tint) {
+    m_tint = tint;
+    update();
+}
+
+QSize SymbolImageView::sizeHint() const {
+    const int side = int(std::ceil(m_pointSize));
+    return {side, side};
+}
+
+void SymbolImageView::draw(QPainter& painter) {
+    if (!m_hasImage)
+        return;
+    // Scaled proportionally up or down to the bounds, centred.
+    const double side = std::min(width(), height());
+    if (side <= 0)
+        return;
+    const QImage image = SystemSymbols::image(m_name, side, m_tint.resolve(this), devicePixelRatioF(), m_weight);
+    if (image.isNull())
+        return;
+    painter.drawImage(QRectF((width() - side) / 2, (height() - side) / 2, side, side), image);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/ui/dynamic_color.h"
+#include "platform/ui/fonts.h"
+
+#include <QString>
+
+class PillButton;
+class TextLabel;
+
+// Every screen and sheet makes its labels and buttons here. The results have
+// no parent; callers place them.
+
+// One line, truncated at the tail.
+TextLabel* makeLabel(const QString& text, double size, FontWeight weight, const DynamicColor& color,
+                     Qt::Alignment align = Qt::AlignLeft);
+// Left aligned, word-wrapped, no line limit, gives way horizontally.
+TextLabel* makeMultilineLabel(const QString& text, double size, FontWeight weight, const DynamicColor& color);
+
+PillButton* makeAccentButton(const QString& title);
+PillButton* makeGhostButton(const QString& title);

@@ -1,0 +1,154 @@
+#include "ui/theme/segment_bar_view.h"
+
+#include "engine/app_format.h"
+#include "platform/ui/shapes.h"
+#include "ui/theme/segment_bar_tip_view.h"
+#include "ui/theme/theme.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+constexpr double kGap = 2;
+constexpr double kMinimumFree = 8;
+constexpr double kMinimumOther = 3;
+constexpr double kTipLift = 10;
+constexpr double kTipMargin = 8;
+} // namespace
+
+SegmentBarView::SegmentBarView(QWidget* parent) : View(parent) { setHoverTracking(true); }
+
+SegmentBarTipView* SegmentBarView::tipView() const { return m_tip; }
+
+SegmentBarView::~SegmentBarView() {
+    // The tip lives in the window's content view, not under the bar.
+    if (m_tip)
+        m_tip->deleteLater();
+}
+
+void SegmentBarView::setSlices(const QList<Slice>& slices) {
+    m_slices = slices;
+    update();
+    hideTip();
+}
+
+QList<QRectF> SegmentBarView::sliceRects(const QList<Slice>& slices, const QSizeF& bounds) {
+    // Only positive sizes count: a negative one would shrink the share of every other.
+    double total = 0;
+    for (const Slice& slice : slices)
+        total += double(std::max<qint64>(slice.bytes, 0));
+    const double divisor = std::max(total, 0.0001);
+    qsizetype lastPositive = -1;
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        if (slices[i].bytes > 0)
+            lastPositive = i;
+    }
+    QList<QRectF> rects;
+    rects.reserve(slices.size());
+    double x = 0;
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        const Slice& slice = slices[i];
+        if (slice.bytes <= 0) {
+            rects.append(QRectF(0, 0, 0, 0));
+            continue;
+        }
+        const double w = double(slice.bytes) / divisor * bounds.width();
+        const double minimum = slice.isFree ? kMinimumFree : kMinimumOther;
+        const bool last = i == lastPositive;
+        const double width = last ? std::max(minimum, w) : std::max(minimum, w - kGap);
+        rects.append(QRectF(x, 0, width, bounds.height()));
+        x += width + (last ? 0 : kGap);
+    }
+    return rects;
+}
+
+QList<QRectF> SegmentBarView::sliceRects() const { return sliceRects(m_slices, size()); }
+
+std::optional<int> SegmentBarView::hitSlice(const QList<QRectF>& rects, const QSizeF& bounds, const QPointF& point) {
+    // Half-open rectangles: each contains its left edge, not its right one.
+    const auto contains = [](double lo, double length, double v) { return v >= lo && v < lo + length; };
+    if (!contains(0, bounds.width(), point.x()) || !contains(0, bounds.height(), point.y()))
+        return std::nullopt;
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        // Widened by a point each side so the 2-point gaps always belong to a neighbour.
+        const QRectF r = rects[i].adjusted(-1, 0, 1, 0);
+        if (contains(r.x(), r.width(), point.x()) && contains(r.y(), r.height(), point.y()))
+            return int(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> SegmentBarView::hitSlice(const QPointF& point) const { return hitSlice(sliceRects(), size(), point); }
+
+QRectF SegmentBarView::tipFrame(const QPointF& anchor, const QSizeF& tipSize, double hostWidth) {
+    double x = anchor.x() - tipSize.width() / 2;
+    x = std::min(x, hostWidth - tipSize.width() - kTipMargin);
+    x = std::max(x, kTipMargin);
+    return {x, anchor.y() - kTipLift - tipSize.height(), tipSize.width(), tipSize.height()};
+}
+
+void SegmentBarView::draw(QPainter& painter) {
+    const QRectF b = rect();
+    painter.setClipPath(Shapes::capsule(b));
+    painter.fillRect(b, Theme::mapCut());
+    const QList<QRectF> rects = sliceRects();
+    for (qsizetype i = 0; i < m_slices.size(); ++i) {
+        if (rects[i].isEmpty())
+            continue;
+        painter.fillRect(rects[i], m_slices[i].isFree ? Theme::mapFree() : m_slices[i].color);
+    }
+}
+
+void SegmentBarView::showTip(int index) {
+    if (index < 0 || index >= m_slices.size())
+        return;
+    const QRectF segment = sliceRects().at(index);
+    if (!m_tip)
+        m_tip = new SegmentBarTipView();
+    const Slice& slice = m_slices[index];
+    m_tip->setContent(slice.name, AppFormat::mapSize(slice.bytes));
+
+    QWidget* host = window();
+    if (!host || host == this)
+        return; // no window to float in: the tip stays out of sight
+    if (m_tip->parentWidget() != host)
+        m_tip->setParent(host);
+    const QPointF anchor = mapTo(host, QPointF(segment.center().x(), 0));
+    const QRectF frame = tipFrame(anchor, m_tip->size(), host->width());
+    m_tip->setGeometry(frame.toRect());
+    m_tip->setArrowOffset(anchor.x() - frame.x());
+    m_tip->raise();
+    m_tip->show();
+    m_hoverIndex = index;
+}
+
+void SegmentBarView::hideTip() {
+    m_hoverIndex.reset();
+    if (m_tip) {
+        m_tip->hide();
+        m_tip->deleteLater();
+        m_tip = nullptr;
+    }
+}
+
+void SegmentBarView::trackPointer(const QPointF& position) {
+    if (const auto index = hitSlice(position))
+        showTip(*index);
+    else
+        hideTip();
+}
+
+void SegmentBarView::hoverEntered(const QPointF& position) { trackPointer(position); }
+
+void SegmentBarView::hoverMoved(const QPointF& position) { trackPointer(position); }
+
+void SegmentBarView::hoverExited() { hideTip(); }
+
+bool SegmentBarView::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Hide)
+        hideTip();
+    return View::event(event);
+}

@@ -1,0 +1,201 @@
+#include "engine/cache_cleaner.h"
+
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeText(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+QString trashFolder() {
+    return qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+}
+
+int trashInfoCount() {
+    return int(QDir(trashFolder() + "/info").entryList({"*.trashinfo"}, QDir::Files | QDir::Hidden).size());
+}
+
+TEST(CacheCleanerRoots, TwentyOneRootsSeventeenUnderHome) {
+    const QStringList roots = CacheCleaner::allowedRoots(QStringLiteral("/Users/a"));
+    ASSERT_EQ(roots.size(), 21);
+    EXPECT_EQ(roots.filter(QRegularExpression("^/Users/a/")).size(), 17);
+    EXPECT_EQ(roots.first(), QStringLiteral("/Users/a/Library/Caches"));
+    EXPECT_EQ(roots.last(), QStringLiteral("/private/var/folders"));
+}
+
+TEST(CacheCleanerRoots, PermissionTest) {
+    testing_support::TempHome home;
+    const QString h = home.path();
+    const struct {
+        QString path;
+        bool allowed;
+    } cases[] = {
+        {h + "/Library/Caches/com.example.app", true},
+        {h + "/Library/Caches", true},
+        {h + "/Library/CachesOld", false},
+        {h + "/Library/CachesOld/x", false},
+        {h + "/Documents/x", false},
+        {h, false},
+        {h + "/Library/Caches/Google/Chrome/Default/Cookies", false},
+        {h + "/Library/Application Support/Code/User/settings.json", false},
+        {h + "/Library/Application Support/Code/Cache", true},
+        {h + "/Library/Caches/../Keychains", false},
+        {h + "/Library/Caches/../../Documents", false},
+        {h + "/Library/Caches/repo/.git", false},
+        {h + "/.cache/direnv/.envrc", false},
+        {h + "/.cache/keys/id_rsa.pub", false},
+        {h + "/.cache/keys/id_ecdsa", false},
+        {h + "/.cache//pip/./wheels/", true},
+        {"~/.npm/_cacache", true},
+        {h + "/.gradle/caches/modules-2", true},
+        {h + "/.gradle/daemon", false},
+        {"/Library/Caches/com.apple.x", true},
+        {"/usr/local/var/cache/../../etc", false},
+        {"Library/Caches/x", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CacheCleaner::isAllowed(c.path), c.allowed) << qPrintable(c.path);
+}
+
+TEST(CacheCleaner, RefusedMoveLeavesTheItemAndNamesThePathAsGiven) {
+    testing_support::TempHome home;
+    home.writeFile("Library/Keychains/login.keychain-db", 100);
+    const QString given = home.path() + "/Library/Caches/../Keychains";
+    try {
+        CacheCleaner::moveToTrash(given);
+        FAIL() << "the move was not refused";
+    } catch (const CacheCleaner::CleanError& error) {
+        EXPECT_EQ(error.kind(), CacheCleaner::CleanError::Kind::blocked);
+        EXPECT_EQ(error.message(), QStringLiteral("Duskmere refused to delete a protected path: ") + given);
+        EXPECT_STREQ(error.what(), error.message().toUtf8().constData());
+    }
+    EXPECT_TRUE(QFile::exists(home.file("Library/Keychains/login.keychain-db")));
+    EXPECT_EQ(trashInfoCount(), 0);
+}
+
+TEST(CacheCleaner, MovesToTheTrashFindsByOriginalPathAndRestores) {
+    testing_support::TempHome home;
+    const QString original = home.writeFile("Library/Caches/com.example.app/blob", 5000);
+    const QString folder = QFileInfo(original).path();
+    const QByteArray before = contents(original);
+
+    const std::optional<QString> trashed = CacheCleaner::moveToTrash(folder);
+    ASSERT_TRUE(trashed.has_value());
+    EXPECT_TRUE(trashed->startsWith(trashFolder() + "/files/")) << qPrintable(*trashed);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(contents(*trashed + "/blob"), before);
+    EXPECT_EQ(CacheCleaner::findInTrash(folder), trashed);
+
+    CacheCleaner::restoreFromTrash(TrashRecord{folder, *trashed, 0, QStringLiteral("com.example.app")});
+    EXPECT_EQ(contents(original), before);
+    EXPECT_FALSE(QFileInfo::exists(*trashed));
+    EXPECT_EQ(trashInfoCount(), 0);
+    EXPECT_EQ(CacheCleaner::findInTrash(folder), std::nullopt);
+}
+
+TEST(CacheCleaner, FindsByRecordedOriginalNeverByName) {
+    testing_support::TempHome home;
+    // Two different folders share the name "Cache"; a third only begins with it.
+    writeText(home.file("Library/Application Support/Code/Cache/which"), "code");
+    writeText(home.file("Library/Application Support/Cursor/Cache/which"), "cursor");
+    writeText(home.file("Library/Caches/foobar/which"), "foobar");
+    const QString code = home.file("Library/Application Support/Code/Cache");
+    const QString cursor = home.file("Library/Application Support/Cursor/Cache");
+    const std::optional<QString> codeTrash = CacheCleaner::moveToTrash(code);
+    const std::optional<QString> cursorTrash = CacheCleaner::moveToTrash(cursor);
+    ASSERT_TRUE(CacheCleaner::moveToTrash(home.file("Library/Caches/foobar")).has_value());
+    ASSERT_TRUE(codeTrash && cursorTrash);
+    ASSERT_NE(*codeTrash, *cursorTrash);
+
+    const std::optional<QString> found = CacheCleaner::findInTrash(cursor);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(contents(*found + "/which"), QByteArray("cursor"));
+    EXPECT_EQ(CacheCleaner::findInTrash(code), codeTrash);
+    EXPECT_EQ(CacheCleaner::findInTrash(home.file("Library/Caches/foo")), std::nullopt);
+    EXPECT_EQ(CacheCleaner::findInTrash(home.file("Library/Caches/Cache")), std::nullopt);
+}
+
+TEST(CacheCleaner, RestoreNeverOverwritesAnOccupiedPlace) {
+    testing_support::TempHome home;
+    const QString original = home.file("Library/Caches/com.example.app");
+    writeText(original + "/data", "old");
+    const std::optional<QString> trashed = CacheCleaner::moveToTrash(original);
+    ASSERT_TRUE(trashed.has_value());
+    writeText(original + "/data", "new");
+
+    try {
+        CacheCleaner::restoreFromTrash(TrashRecord{original, *trashed, 0, QStringLiteral("com.example.app")});
+        FAIL() << "the restore replaced an occupied place";
+    } catch (const CacheCleaner::CleanError& error) {
+        EXPECT_EQ(error.kind(), CacheCleaner::CleanError::Kind::restoreFailed);
+        EXPECT_EQ(error.message(), QStringLiteral("Destination already exists: ") + original);
+    }
+    EXPECT_EQ(contents(original + "/data"), QByteArray("new"));
+    EXPECT_EQ(contents(*trashed + "/data"), QByteArray("old"));
+    EXPECT_EQ(trashInfoCount(), 1);
+
+    // A dangling link occupies the place too.
+    QDir(original).removeRecursively();
+    ASSERT_TRUE(QFile::link(home.file("nowhere"), original));
+    EXPECT_THROW(CacheCleaner::restoreFromTrash(TrashRecord{original, *trashed, 0, QStringLiteral("x")}),
+                 CacheCleaner::CleanError);
+    EXPECT_TRUE(QFileInfo::exists(*trashed));
+}
+
+TEST(CacheCleaner, RestoreRecreatesMissingParentFolders) {
+    testing_support::TempHome home;
+    const QString original = home.writeFile("Library/Caches/vendor/app/deep/item.bin", 2000);
+    const QByteArray before = contents(original);
+    const std::optional<QString> trashed = CacheCleaner::moveToTrash(original);
+    ASSERT_TRUE(trashed.has_value());
+    ASSERT_TRUE(QDir(home.file("Library/Caches/vendor")).removeRecursively());
+
+    CacheCleaner::restoreFromTrash(TrashRecord{original, *trashed, 2000, QStringLiteral("item.bin")});
+    EXPECT_EQ(contents(original), before);
+}
+
+TEST(CacheCleaner, RestoreOfAnItemGoneFromTheTrash) {
+    testing_support::TempHome home;
+    const QString original = home.file("Library/Caches/vendor/gone");
+    const QString trashPath = trashFolder() + "/files/gone";
+    try {
+        CacheCleaner::restoreFromTrash(TrashRecord{original, trashPath, 0, QStringLiteral("gone")});
+        FAIL() << "nothing was reported";
+    } catch (const CacheCleaner::CleanError& error) {
+        EXPECT_EQ(error.kind(), CacheCleaner::CleanError::Kind::restoreFailed);
+        EXPECT_EQ(error.message(), QStringLiteral("Missing from Trash: gone"));
+    }
+    // The recreated folders stay; nothing appears at the original place.
+    EXPECT_TRUE(QFileInfo(home.file("Library/Caches/vendor")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(original));
+}
+
+TEST(CacheCleaner, FailedMoveReportsTheFileSystemAndDeletesNothing) {
+    testing_support::TempHome home;
+    try {
+        CacheCleaner::moveToTrash(home.file("Library/Caches/not-there"));
+        FAIL() << "a missing item was reported as moved";
+    } catch (const CacheCleaner::CleanError& error) {
+        EXPECT_EQ(error.kind(), CacheCleaner::CleanError::Kind::fileSystem);
+        EXPECT_FALSE(error.message().isEmpty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "platform/ui/fonts.h"
+#include "platform/ui/text_label.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kEllipsis(QChar(0x2026));
+const QString kPath = QStringLiteral("/Users/someone/Library/Caches/com.example.LongApplicationName/Cache.db");
+
+TEST(TextLabel, ShowsMarkupAsPlainText) {
+    TextLabel label(QStringLiteral("<b>bold?</b>"));
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_EQ(label.visibleLines(1000), QStringList{QStringLiteral("<b>bold?</b>")});
+}
+
+TEST(TextLabel, TruncatesATooLongLineAtTheTailOrInTheMiddle) {
+    TextLabel label(kPath);
+    label.setFont(Fonts::system(13));
+    const QString tail = label.visibleLines(200).value(0);
+    EXPECT_TRUE(tail.endsWith(kEllipsis)) << tail.toStdString();
+    EXPECT_TRUE(tail.startsWith(QStringLiteral("/Users")));
+
+    label.setLineBreak(TextLabel::LineBreak::truncateMiddle);
+    const QString middle = label.visibleLines(200).value(0);
+    EXPECT_TRUE(middle.contains(kEllipsis));
+    EXPECT_TRUE(middle.startsWith(QStringLiteral("/Users")));
+    EXPECT_TRUE(middle.endsWith(QStringLiteral("Cache.db"))) << middle.toStdString();
+
+    EXPECT_EQ(label.visibleLines(5000).value(0), kPath); // fits: unchanged
+}
+
+TEST(TextLabel, WrapsWordsWithoutLimitOrUpToTheLineLimit) {
+    TextLabel label(QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
+    label.setFont(Fonts::system(13));
+    label.setLineBreak(TextLabel::LineBreak::wordWrap);
+    label.setMaximumLines(0);
+    const double width = QFontMetricsF(label.font()).horizontalAdvance(QStringLiteral("three four five")) + 2;
+    const QStringList all = label.visibleLines(width);
+    EXPECT_GE(all.size(), 4);
+    EXPECT_EQ(all.join(QLatin1Char(' ')), label.text());
+    EXPECT_TRUE(label.hasHeightForWidth());
+    EXPECT_GT(label.heightForWidth(int(width)), label.heightForWidth(2000));
+
+    label.setMaximumLines(2);
+    const QStringList two = label.visibleLines(width);
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_TRUE(two[1].endsWith(kEllipsis));
+}
+
+TEST(Fonts, OnePointIsOneDeviceIndependentPixelAndWeightsAndKerningCarryOver) {
+    for (double size : {10.0, 13.0, 22.0, 32.0}) {
+        const QFont font = Fonts::system(size, FontWeight::bold);
+        EXPECT_NEAR(QFontInfo(font).pixelSize(), size, 0.6) << size;
+        EXPECT_EQ(font.weight(), QFont::Bold);
+    }
+    EXPECT_EQ(Fonts::system(12, FontWeight::semibold).weight(), QFont::DemiBold);
+    EXPECT_EQ(Fonts::system(12, FontWeight::ultraLight).weight(), QFont::ExtraLight);
+    const QFont kerned = Fonts::withKerning(Fonts::system(30), -0.9);
+    EXPECT_EQ(kerned.letterSpacingType(), QFont::AbsoluteSpacing);
+    EXPECT_NEAR(kerned.letterSpacing(), -0.9, 0.02);
+    const QFontMetricsF mono(Fonts::monospaced(12));
+    EXPECT_DOUBLE_EQ(mono.horizontalAdvance(QStringLiteral("iiii")), mono.horizontalAdvance(QStringLiteral("WWWW")));
+}
+
+} // namespace
