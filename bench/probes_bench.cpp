@@ -26,15 +26,6 @@ constexpr int kRounds = 5;
 constexpr qint64 kLargeBytes = 16LL * 1024 * 1024;
 constexpr qint64 kThreshold = 10000000;
 
-void pointHomeAt(const QString& home) {
-    const QByteArray h = QFile::encodeName(home);
-    qputenv("HOME", h);
-    qputenv("XDG_CONFIG_HOME", h + "/.config");
-    qputenv("XDG_DATA_HOME", h + "/.local/share");
-    qputenv("XDG_CACHE_HOME", h + "/.cache");
-    qputenv("XDG_STATE_HOME", h + "/.local/state");
-}
-
 void makeOld(const QString& path) {
     const timespec old{::time(nullptr) - 100 * 86400, 0};
     const timespec times[2] = {old, old};
@@ -65,7 +56,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     QTemporaryDir dir;
     const QString home = dir.path() + "/home";
-    pointHomeAt(home);
+    SyntheticHome::useAsHome(home);
 
     SyntheticHome::Options options;
     options.fileCount = argument(args, "--files", 100000);
