@@ -24,13 +24,8 @@ qint64 sizeOf(const QString& path, double limit) {
     return std::max<qint64>(0, FolderSizer::bytes(path, limit));
 }
 
-MapChild part(const QString& name, qint64 bytes) {
-    MapChild child;
-    child.id = QUuid::createUuid();
-    child.name = name;
-    child.bytes = bytes;
-    return child;
-}
+// A part with a new identity.
+MapChild part(const QString& name, qint64 bytes) { return MapChild{.name = name, .bytes = bytes}; }
 
 void sortLargestFirst(QList<MapChild>& parts) {
     std::stable_sort(parts.begin(), parts.end(), [](const MapChild& a, const MapChild& b) { return a.bytes > b.bytes; });

@@ -14,13 +14,7 @@ using StorageMapProbe::reconcile;
 
 constexpr qint64 MB = 1000000;
 
-MapChild child(const QString& name, qint64 bytes) {
-    MapChild c;
-    c.id = QUuid::createUuid();
-    c.name = name;
-    c.bytes = bytes;
-    return c;
-}
+MapChild child(const QString& name, qint64 bytes) { return MapChild{.name = name, .bytes = bytes}; }
 
 QList<std::pair<QString, qint64>> shape(const QList<MapChild>& parts) {
     QList<std::pair<QString, qint64>> out;
