@@ -3,6 +3,7 @@
 //   app_scan_bench [--files N] [--rounds R]
 #include "app/app_state.h"
 #include "app/notifications.h"
+#include "app/settings_store.h"
 #include "engine/cache_scanner.h"
 #include "platform/notification_center.h"
 #include "platform/process.h"
@@ -10,7 +11,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
 
@@ -78,9 +81,19 @@ int main(int argc, char** argv) {
     const SyntheticHome::Summary home = SyntheticHome::generate(scratch.path() + "/home", options);
     SyntheticHome::useAsHome(home.root);
     QCoreApplication app(argc, argv);
+    // Large files count only when they have not been opened for a while.
+    const QDateTime longAgo = QDateTime::currentDateTimeUtc().addDays(-90);
+    for (const QString& path : home.largeFiles) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite)) continue;
+        file.setFileTime(longAgo, QFileDevice::FileAccessTime);
+        file.setFileTime(longAgo, QFileDevice::FileModificationTime);
+    }
     std::printf("Synthetic home: %d files in %d folders, %.1f MB, %lld large files (generated in %.1f s)\n", home.files,
                 home.folders, double(home.bytes) / 1e6, qlonglong(home.largeFiles.size()), generation.elapsed() / 1000.0);
 
+    // The lowest threshold, so the synthetic home's large files are found.
+    SettingsStore::update([](AppSettings& s) { s.largeFileMinMB = 50; });
     timeBareDu(home.root); // warm the file system caches
     std::vector<double> scans, dus, cacheScans;
     qsizetype findings = 0, largeFiles = 0, areas = 0;

@@ -1,8 +1,11 @@
 #include "app/app_services.h"
 
+#include "engine/apps_probe.h"
 #include "engine/cache_cleaner.h"
 #include "engine/cache_scanner.h"
 #include "engine/disk_probe.h"
+#include "engine/large_files_probe.h"
+#include "engine/storage_map_probe.h"
 #include "platform/file_services.h"
 #include "platform/trash.h"
 
@@ -24,10 +27,11 @@ AppServices AppServices::live() {
     s.scanCaches = [](const CacheScanOptions& o, const ScanProgressHandler& onProgress) {
         return CacheScanner::scan(o.home, o.includeEveryday, o.includeBuilders, o.includeBackups, o.protectedPaths, onProgress);
     };
-    s.scanLargeFiles = [](qint64, const QString&) { return QList<LargeFileItem>{}; };
-    s.scanApps = [](const QString&) { return QList<AppLeftover>{}; };
-    s.measureStorageMap = [](const DiskInfo&, const MapProgressHandler&, const std::function<void()>&) {
-        return QList<MapSlice>{};
+    s.scanLargeFiles = [](qint64 minBytes, const QString& home) { return LargeFilesProbe::scan(minBytes, home); };
+    s.scanApps = [](const QString& home) { return AppsProbe::scan(home); };
+    s.measureStorageMap = [](const DiskInfo& disk, const MapProgressHandler& onProgress,
+                             const std::function<void()>& onAwaitingFinderAllow) {
+        return StorageMapProbe::measure(disk, onProgress, onAwaitingFinderAllow).slices;
     };
     s.moveFindingToTrash = [](const QString& path) {
         try {
