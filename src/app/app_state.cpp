@@ -1100,7 +1100,7 @@ void AppState::removeAppRows(const AppLeftover& app, const QString& standardized
     apps_.removeIf([&standardizedBundlePath](const AppLeftover& row) { return isInside(row.bundlePath, standardizedBundlePath); });
 }
 
-void AppState::uninstallApp(const AppLeftover& app, RemovalCompletion completion) {
+void AppState::uninstallApp(AppLeftover app, RemovalCompletion completion) {
     const QString path = FileServices::standardizedPath(app.bundlePath);
     const QString home = FileServices::standardizedPath(services_.homeDirectory());
     if (!path.startsWith(QLatin1String("/Applications/")) && !isInside(path, home + QStringLiteral("/Applications"))) {

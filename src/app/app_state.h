@@ -140,7 +140,8 @@ public:
     qint64 largeFileSelectedBytes() const;
     void toggleLargeFileSelection(const QUuid& id);
     void trashSelectedLargeFiles(RemovalCompletion completion);
-    void uninstallApp(const AppLeftover& app, RemovalCompletion completion);
+    // Takes its own copy: the caller may pass a row of apps(), which this removes.
+    void uninstallApp(AppLeftover app, RemovalCompletion completion);
 
 private:
     friend class AppStateTestAccess;

@@ -186,6 +186,20 @@ TEST_F(RemovalTest, UninstallMovesTheBundleAndTheAppsInsideIt) {
     EXPECT_TRUE(state->history().isEmpty());
 }
 
+TEST_F(RemovalTest, UninstallOfARowPassedStraightFromTheList) {
+    // The caller may hand over the listed row itself; removing rows must not
+    // change the app this uninstall reports on.
+    home.writeFile("Applications/First.app/x", 10);
+    home.writeFile("Applications/Second.app/x", 20);
+    A::setApps(*state, {app(home.file("Applications/First.app"), 10), app(home.file("Applications/Second.app"), 20)});
+    const Result r = uninstall(state->apps().at(0));
+    EXPECT_EQ(r.bytes, 10);
+    ASSERT_EQ(state->apps().size(), 1);
+    EXPECT_EQ(state->apps().at(0).name, "Second");
+    ASSERT_EQ(state->history().size(), 1);
+    EXPECT_EQ(state->history().at(0).summary, "First and leftovers");
+}
+
 TEST_F(RemovalTest, AnAppOfUnknownSizeIsStillUndoable) {
     home.writeFile("Applications/Big.app/x", 10);
     const AppLeftover big = app(home.file("Applications/Big.app"), 0);
