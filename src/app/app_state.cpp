@@ -894,10 +894,10 @@ void AppState::undoLastCleanup() {
         }
     }
     if (restoringLastTrash_) return;
-    restoreTrashRecords(lastTrash_, lastCleanupBytes_, std::nullopt, true);
+    restoreTrashRecords(lastTrash_, lastCleanupBytes_, std::nullopt);
 }
 
-void AppState::restoreHistoryEntry(const QUuid& id, bool fromUndo) {
+void AppState::restoreHistoryEntry(const QUuid& id, bool /*fromUndo*/) {
     const auto found = std::find_if(history_.begin(), history_.end(), [&id](const HistoryEntry& e) { return e.id == id; });
     if (found == history_.end()) return;
     // A second press while this entry is being restored must not race the first.
@@ -938,15 +938,16 @@ void AppState::restoreHistoryEntry(const QUuid& id, bool fromUndo) {
         showToast(QStringLiteral("Those items are no longer in the Trash. Empty Trash may have removed them."));
         return;
     }
-    restoreTrashRecords(records, entry.bytes, entry.id, fromUndo, entry.paths.size() - records.size());
+    restoreTrashRecords(records, entry.bytes, entry.id, entry.paths.size() - records.size());
 }
 
 void AppState::restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID,
-                                   bool fromUndo, qint64 missing) {
+                                   qint64 missing) {
     if (entryID) restoringEntries_.insert(*entryID);
     else restoringLastTrash_ = true;
+    const std::optional<QUuid> removal = entryID ? entryID : lastTrashEntryID_;
     const auto restore = services_.restoreFromTrash;
-    inBackground([restore, records, bytes, entryID, fromUndo, missing]() -> Step {
+    inBackground([restore, records, bytes, entryID, removal, missing]() -> Step {
         RestoreCounts counts;
         counts.missing = missing;
         for (const TrashRecord& record : records) {
@@ -954,11 +955,12 @@ void AppState::restoreTrashRecords(const QList<TrashRecord>& records, qint64 byt
             else if (restore(record)) ++counts.failed;
             else ++counts.restored;
         }
-        return [counts, bytes, entryID, fromUndo](AppState& state) { state.finishRestore(counts, bytes, entryID, fromUndo); };
+        return [counts, bytes, entryID, removal](AppState& state) { state.finishRestore(counts, bytes, entryID, removal); };
     });
 }
 
-void AppState::finishRestore(const RestoreCounts& counts, qint64 bytes, std::optional<QUuid> entryID, bool fromUndo) {
+void AppState::finishRestore(const RestoreCounts& counts, qint64 bytes, std::optional<QUuid> entryID,
+                             std::optional<QUuid> removal) {
     if (entryID) restoringEntries_.remove(*entryID);
     else restoringLastTrash_ = false;
 
@@ -971,9 +973,10 @@ void AppState::finishRestore(const RestoreCounts& counts, qint64 bytes, std::opt
             history_.removeIf([&entryID](const HistoryEntry& e) { return e.id == *entryID; });
             saveHistory();
         }
-        // The undo records go with the removal they describe; the fallback (no
-        // entry) leaves unrelated history entries alone.
-        if (fromUndo || !entryID || lastTrashEntryID_ == entryID) {
+        // The undo records go with the removal they describe, and only while
+        // they still describe it: a removal recorded during this restore stays
+        // undoable. The fallback (no entry) leaves unrelated history entries alone.
+        if (lastTrashEntryID_ == removal) {
             lastTrash_.clear();
             lastCleanupBytes_ = 0;
             lastTrashEntryID_.reset();

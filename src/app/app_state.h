@@ -134,6 +134,8 @@ public:
     void performCleanup(bool acknowledgedAskFirst, Completion completion = {});
     void recordCleanupHistory(const QList<TrashRecord>& records, const QStringList& names, qint64 freed);
     void undoLastCleanup();
+    // Undo and the History screen restore alike: the undo records are cleared
+    // when the restored entry is the removal they describe.
     void restoreHistoryEntry(const QUuid& id, bool fromUndo = false);
 
     // ---- Large-file removal and app uninstall ----
@@ -163,9 +165,12 @@ private:
         qint64 failed = 0;  // in the Trash, but the move back failed
     };
     // `missing` counts the entry's items that were not found in the Trash at all.
-    void restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID, bool fromUndo,
+    // Without an entry, the records are those of lastTrash_ (the Undo fallback).
+    void restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID,
                              qint64 missing = 0);
-    void finishRestore(const RestoreCounts& counts, qint64 bytes, std::optional<QUuid> entryID, bool fromUndo);
+    // `removal` is the history entry the restored records were recorded with.
+    void finishRestore(const RestoreCounts& counts, qint64 bytes, std::optional<QUuid> entryID,
+                       std::optional<QUuid> removal);
     void finishLargeFileRemoval(const QList<LargeFileItem>& picked, const RecycleOutcome& outcome,
                                 const RemovalCompletion& completion);
     void removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath);

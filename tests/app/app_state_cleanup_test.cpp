@@ -266,6 +266,37 @@ TEST_F(CleanupTest, UndoNeverTakesAnEarlierUnrelatedRemoval) {
     EXPECT_FALSE(QFileInfo::exists(home.file("old")));
 }
 
+TEST_F(CleanupTest, ARemovalRecordedWhileAnUndoRunsStaysUndoable) {
+    Latch release;
+    const auto restoreFromTrash = services.restoreFromTrash;
+    services.restoreFromTrash = [&release, restoreFromTrash](const TrashRecord& record) {
+        release.wait();
+        return restoreFromTrash(record);
+    };
+    state.reset();
+    make();
+    A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000)});
+    pick({"Chrome"});
+    clean();
+    state->undoLastCleanup(); // Chrome's move back waits
+    pick({"Slack"});
+    clean();
+    toastsBefore = spy.toasts().size();
+    release.open();
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Restored to the original locations · " + AppFormat::bytes(3000) + ".");
+    // The newer removal is still the one Undo brings back.
+    ASSERT_EQ(state->lastTrash().size(), 1);
+    EXPECT_EQ(state->lastTrash().at(0).name, "Slack");
+    EXPECT_EQ(state->lastCleanupBytes(), 2000);
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    undo();
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Restored to the original locations · " + AppFormat::bytes(2000) + ".");
+    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Slack/data.bin")));
+    EXPECT_TRUE(state->history().isEmpty());
+}
+
 TEST_F(CleanupTest, AlreadyRestoredAndUnknownEntries) {
     const HistoryEntry done{QUuid::createUuid(), world->now, 10, "done", {"/a"}, {"/t/a"}, {"a"}, true};
     UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument({done}));
