@@ -211,7 +211,8 @@ bool View::event(QEvent* event) {
             setHovering(true, mapFromGlobal(QCursor::pos()));
         break;
     case QEvent::MouseMove:
-        if (m_hoverTracking && windowIsActive()) {
+        // A drag reports no hover: a pressed control keeps its pressed look until the release.
+        if (m_hoverTracking && windowIsActive() && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
             const QPointF position = static_cast<QMouseEvent*>(event)->position();
             const bool inside = rect().contains(position.toPoint());
             if (inside != m_hovering)
@@ -220,6 +221,14 @@ bool View::event(QEvent* event) {
                 hoverMoved(position);
         }
         break;
+    case QEvent::MouseButtonRelease: {
+        const bool handled = QWidget::event(event);
+        // The end of a drag settles the hover state the drag left unreported.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (m_hoverTracking && mouse->buttons() == Qt::NoButton)
+            setHovering(windowIsActive() && rect().contains(mouse->position().toPoint()), mouse->position());
+        return handled;
+    }
     default:
         break;
     }
