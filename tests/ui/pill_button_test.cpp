@@ -167,6 +167,13 @@ TEST(PillButtonClicks, APressKeepsItsLookWhileDraggedOutAndBackUntilTheRelease) 
     EXPECT_EQ(t.spy->count(), 1);
     EXPECT_FALSE(t.button->isHovering()); // the release outside ends the hover
     EXPECT_DOUBLE_EQ(t.button->layerOpacity(), 1.0);
+
+    // A receiver that hides the button leaves it without hover.
+    QObject::connect(t.button, &PillButton::clicked, t.button, [&] { t.button->hide(); });
+    QTest::mouseMove(t.button, QPoint(50, 15));
+    QTest::mouseClick(t.button, Qt::LeftButton, {}, QPoint(50, 15));
+    EXPECT_EQ(t.spy->count(), 2);
+    EXPECT_FALSE(t.button->isHovering());
 }
 
 TEST(PillButtonClicks, AReceiverMayRemoveTheButtonWithDeleteLater) {

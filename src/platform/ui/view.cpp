@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -222,11 +223,15 @@ bool View::event(QEvent* event) {
         }
         break;
     case QEvent::MouseButtonRelease: {
+        const QPointer<View> alive(this);
         const bool handled = QWidget::event(event);
-        // The end of a drag settles the hover state the drag left unreported.
+        // The end of a drag settles the hover state the drag left unreported;
+        // the release's own handling may have hidden or removed the view.
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (m_hoverTracking && mouse->buttons() == Qt::NoButton)
-            setHovering(windowIsActive() && rect().contains(mouse->position().toPoint()), mouse->position());
+        if (alive && m_hoverTracking && mouse->buttons() == Qt::NoButton) {
+            const bool inside = isVisible() && windowIsActive() && rect().contains(mouse->position().toPoint());
+            setHovering(inside, mouse->position());
+        }
         return handled;
     }
     default:
