@@ -171,6 +171,21 @@ TEST(CacheCleaner, RestoreRecreatesMissingParentFolders) {
     EXPECT_EQ(contents(original), before);
 }
 
+TEST(CacheCleaner, RestoreOfPathsGivenWithATrailingSlash) {
+    testing_support::TempHome home;
+    const QString original = home.file("Library/Caches/com.example.app");
+    writeText(original + "/data", "kept");
+    const std::optional<QString> trashed = CacheCleaner::moveToTrash(original + "/");
+    ASSERT_TRUE(trashed.has_value());
+    ASSERT_FALSE(QFileInfo::exists(original));
+
+    // The slash names the same item: no empty folder is made in its place first.
+    CacheCleaner::restoreFromTrash(TrashRecord{original + "/", *trashed + "/", 0, QStringLiteral("com.example.app")});
+    EXPECT_EQ(contents(original + "/data"), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo::exists(*trashed));
+    EXPECT_EQ(trashInfoCount(), 0);
+}
+
 TEST(CacheCleaner, RestoreOfAnItemGoneFromTheTrash) {
     testing_support::TempHome home;
     const QString original = home.file("Library/Caches/vendor/gone");

@@ -1,0 +1,65 @@
+#include "app/app_services.h"
+
+#include "engine/apps_probe.h"
+#include "engine/cache_cleaner.h"
+#include "engine/cache_scanner.h"
+#include "engine/disk_probe.h"
+#include "engine/large_files_probe.h"
+#include "engine/storage_map_probe.h"
+#include "platform/file_services.h"
+#include "platform/trash.h"
+
+namespace {
+
+TrashOutcome plainMoveToTrash(const QString& path) {
+    const Trash::MoveResult result = Trash::moveToTrash(path);
+    TrashOutcome outcome;
+    if (!result.ok) outcome.error = result.error;
+    else if (!result.trashPath.isEmpty()) outcome.trashPath = result.trashPath;
+    return outcome;
+}
+
+} // namespace
+
+AppServices AppServices::live() {
+    AppServices s;
+    s.currentDisk = [] { return DiskProbe::current(); };
+    s.scanCaches = [](const CacheScanOptions& o, const ScanProgressHandler& onProgress) {
+        return CacheScanner::scan(o.home, o.includeEveryday, o.includeBuilders, o.includeBackups, o.protectedPaths, onProgress);
+    };
+    s.scanLargeFiles = [](qint64 minBytes, const QString& home) { return LargeFilesProbe::scan(minBytes, home); };
+    s.scanApps = [](const QString& home) { return AppsProbe::scan(home); };
+    s.measureStorageMap = [](const DiskInfo& disk, const MapProgressHandler& onProgress,
+                             const std::function<void()>& onAwaitingFinderAllow) {
+        return StorageMapProbe::measure(disk, onProgress, onAwaitingFinderAllow).slices;
+    };
+    s.moveFindingToTrash = [](const QString& path) {
+        try {
+            return TrashOutcome{CacheCleaner::moveToTrash(path), std::nullopt};
+        } catch (const CacheCleaner::CleanError& error) {
+            return TrashOutcome{std::nullopt, error.message()};
+        }
+    };
+    s.restoreFromTrash = [](const TrashRecord& record) -> std::optional<QString> {
+        try {
+            CacheCleaner::restoreFromTrash(record);
+            return std::nullopt;
+        } catch (const CacheCleaner::CleanError& error) {
+            return error.message();
+        }
+    };
+    s.findInTrash = [](const QString& originalPath) { return CacheCleaner::findInTrash(originalPath); };
+    s.trashItem = plainMoveToTrash;
+    s.recycle = [](const QStringList& paths) {
+        RecycleOutcome outcome;
+        for (const QString& path : paths) {
+            const TrashOutcome moved = plainMoveToTrash(path);
+            if (moved.trashPath) outcome.moved.append({path, *moved.trashPath});
+            else if (moved.error && !outcome.error) outcome.error = moved.error;
+        }
+        return outcome;
+    };
+    s.now = [] { return QDateTime::currentDateTimeUtc(); };
+    s.homeDirectory = [] { return FileServices::homeDirectory(); };
+    return s;
+}

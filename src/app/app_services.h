@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/records.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// What the cache scan of one combined scan is asked to do.
+struct CacheScanOptions {
+    QString home;
+    bool includeEveryday = true;
+    bool includeBuilders = true;
+    bool includeBackups = true;
+    QStringList protectedPaths;
+};
+
+// Outcome of one move to the Trash: the item's place in the Trash (absent when
+// the system gives none), or the message of the failure.
+struct TrashOutcome {
+    std::optional<QString> trashPath;
+    std::optional<QString> error;
+};
+
+// Outcome of moving several files at once: each moved original with its place
+// in the Trash, in the order the mover reports them, and the mover's error.
+struct RecycleOutcome {
+    QList<QPair<QString, QString>> moved;
+    std::optional<QString> error;
+};
+
+// Everything AppState asks of the engine and the platform, as replaceable
+// functions, so its logic can be driven with fakes. The probes, the finding
+// mover, restoreFromTrash and recycle run on background threads; the rest on
+// the main thread.
+struct AppServices {
+    using ScanProgressHandler = std::function<void(const ScanProgress&)>;
+    using MapProgressHandler = std::function<void(double fraction, const QString& label)>;
+
+    std::function<DiskInfo()> currentDisk;
+    std::function<QList<CacheItem>(const CacheScanOptions&, const ScanProgressHandler&)> scanCaches;
+    std::function<QList<LargeFileItem>(qint64 minBytes, const QString& home)> scanLargeFiles;
+    std::function<QList<AppLeftover>(const QString& home)> scanApps;
+    std::function<QList<MapSlice>(const DiskInfo&, const MapProgressHandler&, const std::function<void()>& onAwaitingFinderAllow)>
+        measureStorageMap;
+
+    // The Trash mover for findings: refuses never-touch paths and anything
+    // outside the allowed cache folders.
+    std::function<TrashOutcome(const QString& path)> moveFindingToTrash;
+    // Moves one recorded item back; the failure's message, or none on success.
+    std::function<std::optional<QString>(const TrashRecord&)> restoreFromTrash;
+    // Place in the Trash of an item moved from `originalPath`, if still there.
+    std::function<std::optional<QString>(const QString& originalPath)> findInTrash;
+    // The plain move to the Trash (large files, app bundles).
+    std::function<TrashOutcome(const QString& path)> trashItem;
+    // Moves several files to the Trash in one call (large-file removal).
+    std::function<RecycleOutcome(const QStringList& paths)> recycle;
+
+    std::function<QDateTime()> now;
+    std::function<QString()> homeDirectory;
+    // Shows one modal alert and returns when the user has closed it. Without a
+    // presenter (headless), the alert is skipped.
+    std::function<void(const QString& message, const QString& informative)> presentAlert;
+
+    // The real engine probes, Trash and clock.
+    static AppServices live();
+};

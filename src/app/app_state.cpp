@@ -1,0 +1,1134 @@
+#include "app/app_state.h"
+
+#include "app/notifications.h"
+#include "app/settings_store.h"
+#include "engine/cache_cleaner.h"
+#include "engine/map_palette.h"
+#include "platform/dispatch.h"
+#include "platform/file_services.h"
+#include "platform/user_defaults.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+MapSlice makeSlice(const QString& name, qint64 bytes, const QColor& color, QList<MapChild> children = {}) {
+    MapSlice slice;
+    slice.id = QUuid::createUuid();
+    slice.name = name;
+    slice.bytes = bytes;
+    slice.color = color;
+    slice.children = std::move(children);
+    return slice;
+}
+
+MapChild makeChild(const QString& name, qint64 bytes) {
+    MapChild child;
+    child.id = QUuid::createUuid();
+    child.name = name;
+    child.bytes = bytes;
+    return child;
+}
+
+// Colour of a slice given back from the scan cache, by its exact name.
+QColor restoredSliceColor(const QString& name) {
+    if (name == QLatin1String("Apps")) return Theme::mapApps();
+    if (name == QLatin1String("Documents")) return Theme::mapDocuments();
+    if (name == QLatin1String("Messages")) return Theme::mapICloud();
+    if (name == QLatin1String("Developer")) return Theme::mapDeveloper();
+    if (name == QLatin1String("Photos") || name == QLatin1String("Photos & Media")) return Theme::mapPhotos();
+    if (name == QLatin1String("System")) return Theme::mapSystem();
+    if (name == QLatin1String("iCloud Drive")) return Theme::mapICloud();
+    if (name == QLatin1String("Free")) return Theme::mapFree();
+    return Theme::mapOther();
+}
+
+// Sum of the bytes of the findings that `keep` accepts.
+qint64 bytesOf(const QList<CacheItem>& items, const std::function<bool(const CacheItem&)>& keep) {
+    qint64 sum = 0;
+    for (const CacheItem& item : items)
+        if (keep(item)) sum += item.bytes;
+    return sum;
+}
+
+bool containsLower(const QString& text, const QString& loweredNeedle) {
+    return text.toLower().contains(loweredNeedle);
+}
+
+// A stored document that does not decode stays where it is, and a copy of its
+// bytes is kept aside before a save can replace it (a newer build may have
+// written it).
+void keepUnreadable(const QString& key, const QByteArray& bytes) {
+    const QString side = AppState::unreadableKey(key);
+    if (UserDefaults::standard().data(side) != bytes) UserDefaults::standard().setData(side, bytes);
+}
+
+constexpr int historyLimit = 100;
+
+QString lastPathComponent(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+QString summaryOf(const QStringList& names) {
+    QString summary = names.mid(0, 2).join(QStringLiteral(", "));
+    if (names.size() >= 3) summary += QStringLiteral(", ") + QString::number(names.size() - 2) + QStringLiteral(" more");
+    return summary.isEmpty() ? QStringLiteral("Cleanup") : summary;
+}
+
+struct CleanupResult {
+    QList<TrashRecord> records;
+    QStringList names;
+    qint64 total = 0;
+    QStringList failures;
+};
+
+
+
+
+bool isInside(const QString& path, const QString& folder) {
+    return path.startsWith(folder + QLatin1Char('/'));
+}
+
+// One picked file handed to the recycle call.
+struct PickedFile {
+    QString path; // standardized
+    QUuid id;
+    qint64 bytes = 0;
+    bool credited = false;
+};
+
+} // namespace
+
+QString AppState::unreadableKey(const QString& key) {
+    return key + QStringLiteral(".unreadable");
+}
+
+AppState& AppState::shared() {
+    // Lives for the whole run; never destroyed, so late main-queue steps stay valid.
+    static AppState* instance = new AppState(AppServices::live());
+    return *instance;
+}
+
+AppState::AppState(AppServices services) : services_(std::move(services)) {
+    disk_ = services_.currentDisk();
+    loadHistory();
+    loadScanCache();
+    // The live figures always replace those the cache brought.
+    disk_ = services_.currentDisk();
+    if (storageMapSlices_) patchStorageMapDiskTotals();
+}
+
+AppState::~AppState() = default;
+
+void AppState::setAlertPresenter(std::function<void(const QString&, const QString&)> presenter) {
+    services_.presentAlert = std::move(presenter);
+}
+
+void AppState::post() const {
+    Notifications::postStateChanged();
+}
+
+QSet<QString> AppState::protectedPathSet() {
+    QSet<QString> paths;
+    for (const QString& path : SettingsStore::current().protectedPaths) paths.insert(FileServices::standardizedPath(path));
+    return paths;
+}
+
+AppState::Hop AppState::mainHop() {
+    const std::weak_ptr<int> alive = alive_;
+    AppState* self = this;
+    return [alive, self](Step step) {
+        Dispatch::mainAsync([alive, self, step = std::move(step)] {
+            if (alive.lock()) step(*self);
+        });
+    };
+}
+
+void AppState::inBackground(std::function<Step()> work) {
+    Dispatch::globalAsync([hop = mainHop(), work = std::move(work)] { hop(work()); });
+}
+
+// ---- Derived values ----
+
+QList<CacheItem> AppState::visibleItems() const {
+    const QString needle = searchQuery_.toLower();
+    QList<CacheItem> kept;
+    for (const CacheItem& item : items_) {
+        if (filterGroup_ && *filterGroup_ != item.group()) continue;
+        if (!needle.isEmpty() && !containsLower(item.name, needle) && !containsLower(item.genericName, needle)
+            && !containsLower(item.path, needle))
+            continue;
+        kept.append(item);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const CacheItem& a, const CacheItem& b) {
+        const bool aEveryday = a.group() == CleanGroup::everyday;
+        const bool bEveryday = b.group() == CleanGroup::everyday;
+        if (aEveryday != bEveryday) return aEveryday;
+        return a.bytes > b.bytes;
+    });
+    return kept;
+}
+
+QList<CacheItem> AppState::pickedItems() const {
+    QList<CacheItem> picked;
+    for (const CacheItem& item : items_)
+        if (selected_.contains(item.id)) picked.append(item);
+    return picked;
+}
+
+bool AppState::hasAskFirstSelected() const {
+    return std::any_of(items_.begin(), items_.end(), [this](const CacheItem& item) {
+        return selected_.contains(item.id) && item.safety == CacheSafety::askFirst;
+    });
+}
+
+qint64 AppState::selectedBytes() const {
+    return bytesOf(items_, [this](const CacheItem& item) { return selected_.contains(item.id); });
+}
+
+qint64 AppState::totalFoundBytes() const {
+    return bytesOf(items_, [](const CacheItem&) { return true; });
+}
+
+qint64 AppState::safeBytes() const {
+    return bytesOf(items_, [](const CacheItem& item) { return item.safety == CacheSafety::safe; });
+}
+
+std::optional<CacheItem> AppState::selectedItem() const {
+    if (selectedItemID_) {
+        for (const CacheItem& item : items_)
+            if (item.id == *selectedItemID_) return item;
+    }
+    const QList<CacheItem> visible = visibleItems();
+    if (visible.isEmpty()) return std::nullopt;
+    return visible.first();
+}
+
+qint64 AppState::largeFilesBytes() const {
+    qint64 sum = 0;
+    for (const LargeFileItem& file : largeFiles_) sum += file.bytes;
+    return sum;
+}
+
+qint64 AppState::appsBytes() const {
+    qint64 sum = 0;
+    for (const AppLeftover& app : apps_) {
+        const bool nested = std::any_of(apps_.begin(), apps_.end(), [&app](const AppLeftover& other) {
+            return other.bundlePath != app.bundlePath && app.bundlePath.startsWith(other.bundlePath + QLatin1Char('/'));
+        });
+        if (!nested) sum += app.appBytes;
+    }
+    return sum;
+}
+
+QList<AppLeftover> AppState::visibleApps() const {
+    if (searchQuery_.isEmpty()) return apps_;
+    const QString needle = searchQuery_.toLower();
+    QList<AppLeftover> kept;
+    for (const AppLeftover& app : apps_)
+        if (containsLower(app.name, needle)) kept.append(app);
+    return kept;
+}
+
+QList<CacheItem> AppState::buildersItems() const {
+    QList<CacheItem> kept;
+    for (const CacheItem& item : items_)
+        if (item.group() == CleanGroup::builders) kept.append(item);
+    return kept;
+}
+
+QList<LargeFileItem> AppState::visibleLargeFiles() const {
+    if (searchQuery_.isEmpty()) return largeFiles_;
+    const QString needle = searchQuery_.toLower();
+    QList<LargeFileItem> kept;
+    for (const LargeFileItem& file : largeFiles_)
+        if (containsLower(file.name, needle) || containsLower(file.kind, needle) || containsLower(file.path, needle))
+            kept.append(file);
+    return kept;
+}
+
+qint64 AppState::everydayBytes() const {
+    return bytesOf(items_, [](const CacheItem& item) { return item.group() == CleanGroup::everyday; });
+}
+
+qint64 AppState::buildersBytes() const {
+    return bytesOf(items_, [](const CacheItem& item) { return item.group() == CleanGroup::builders; });
+}
+
+AppSettings AppState::settings() const {
+    return SettingsStore::current();
+}
+
+// ---- User actions ----
+
+void AppState::navigate(AppScreen screen) {
+    screen_ = screen;
+    if (screen == AppScreen::builders) filterGroup_ = CleanGroup::builders;
+    else if (screen == AppScreen::clean) filterGroup_.reset();
+    if (screen == AppScreen::storageMap && !storageMapSlices_ && !isMeasuringStorageMap_ && !isScanning_)
+        beginStorageMapMeasure(false);
+    post();
+}
+
+void AppState::setSearch(const QString& query) {
+    searchQuery_ = query;
+    post();
+}
+
+void AppState::setFilter(std::optional<CleanGroup> group) {
+    filterGroup_ = group;
+    post();
+}
+
+void AppState::selectItem(std::optional<QUuid> id) {
+    selectedItemID_ = id;
+    post();
+}
+
+void AppState::toggleSelection(const QUuid& id) {
+    if (!selected_.remove(id)) selected_.insert(id);
+    selectedItemID_ = id;
+    post();
+}
+
+void AppState::selectSafeOnly() {
+    selected_.clear();
+    for (const CacheItem& item : items_)
+        if (item.safety == CacheSafety::safe) selected_.insert(item.id);
+    post();
+}
+
+void AppState::clearPicks() {
+    selected_.clear();
+    post();
+}
+
+void AppState::toggleSidebar() {
+    sidebarHidden_ = !sidebarHidden_;
+    post();
+}
+
+void AppState::toggleInspector() {
+    inspectorHidden_ = !inspectorHidden_;
+    post();
+}
+
+void AppState::showToast(const QString& message, bool undo) {
+    Notifications::postToast(message, undo);
+}
+
+void AppState::showSheet(SheetKind kind) {
+    Notifications::postShowSheet(kind);
+}
+
+void AppState::showQuickLook(const LargeFileItem& file) {
+    Notifications::postQuickLook(file.id);
+}
+
+void AppState::protectPath(const QString& path) {
+    SettingsStore::update([&path](AppSettings& s) { s.addProtectedPath(path); });
+    const auto found = std::find_if(items_.begin(), items_.end(), [&path](const CacheItem& item) { return item.path == path; });
+    if (found != items_.end()) {
+        const QUuid id = found->id;
+        selected_.remove(id);
+        items_.removeIf([&id](const CacheItem& item) { return item.id == id; });
+    }
+    showToast(QStringLiteral("Protected. Duskmere will skip it from now on."));
+    post();
+}
+
+// Picks every safe finding and inspects the first of them in list order (else
+// the first finding, else none).
+void AppState::pickSafeFindingsAndInspect() {
+    selected_.clear();
+    selectedItemID_.reset();
+    for (const CacheItem& item : items_) {
+        if (item.safety != CacheSafety::safe) continue;
+        selected_.insert(item.id);
+        if (!selectedItemID_) selectedItemID_ = item.id;
+    }
+    if (!selectedItemID_ && !items_.isEmpty()) selectedItemID_ = items_.first().id;
+}
+
+// ---- Persistence ----
+
+void AppState::loadHistory() {
+    const std::optional<QByteArray> data = UserDefaults::standard().data(historyKey);
+    if (!data) return;
+    std::optional<QList<HistoryEntry>> decoded = decodeHistoryDocument(*data);
+    if (!decoded) {
+        keepUnreadable(historyKey, *data);
+        return;
+    }
+    history_ = std::move(*decoded);
+}
+
+void AppState::saveHistory() {
+    UserDefaults::standard().setData(historyKey, encodeHistoryDocument(history_));
+}
+
+void AppState::saveScanCache() {
+    ScanCache cache;
+    cache.savedAt = services_.now();
+    cache.items = items_;
+    if (storageMapSlices_) {
+        for (const MapSlice& slice : *storageMapSlices_) {
+            ScanCache::PersistedMapSlice persisted;
+            persisted.name = slice.name;
+            persisted.bytes = slice.bytes;
+            persisted.children = slice.children;
+            cache.map.append(persisted);
+        }
+    }
+    cache.largeFiles = largeFiles_;
+    cache.apps = apps_;
+    cache.diskTotal = disk_.total;
+    cache.diskUsed = disk_.used;
+    cache.diskFree = disk_.free;
+    UserDefaults::standard().setData(scanCacheKey, encodeScanCacheDocument(cache));
+}
+
+void AppState::loadScanCache() {
+    UserDefaults& defaults = UserDefaults::standard();
+    const std::optional<QByteArray> data = defaults.data(scanCacheKey);
+    if (!data) return;
+    const std::optional<ScanCache> cache = decodeScanCacheDocument(*data);
+    if (!cache) {
+        keepUnreadable(scanCacheKey, *data);
+        return;
+    }
+    const double age = static_cast<double>(cache->savedAt.msecsTo(services_.now())) / 1000.0;
+    if (age > scanCacheMaxAge) {
+        defaults.remove(scanCacheKey);
+        return;
+    }
+
+    // A path the user protected after that scan must not come back picked.
+    const QSet<QString> protectedSet = protectedPathSet();
+    items_.clear();
+    for (const CacheItem& item : cache->items)
+        if (!protectedSet.contains(FileServices::standardizedPath(item.path))) items_.append(item);
+
+    largeFiles_ = cache->largeFiles;
+    apps_ = cache->apps;
+    pickSafeFindingsAndInspect();
+
+    QList<MapSlice> slices;
+    for (const ScanCache::PersistedMapSlice& persisted : cache->map)
+        slices.append(makeSlice(persisted.name, persisted.bytes, restoredSliceColor(persisted.name), persisted.children));
+    storageMapSlices_ = slices;
+
+    if (cache->diskTotal > 0) {
+        disk_.total = cache->diskTotal;
+        disk_.used = cache->diskUsed;
+        disk_.free = cache->diskFree;
+    }
+    scanProgress_ = ScanProgress{1, QStringLiteral("Last scan"), totalFoundBytes(), int(items_.size()), std::nullopt};
+}
+
+// ---- Disk bar and storage map ----
+
+void AppState::patchStorageMapDiskTotals() {
+    if (!storageMapSlices_ || storageMapSlices_->isEmpty()) return;
+    QList<MapSlice>& slices = *storageMapSlices_;
+    for (MapSlice& slice : slices) {
+        if (slice.name == QLatin1String("Free")) {
+            slice = makeSlice(QStringLiteral("Free"), std::max<qint64>(0, disk_.free), slice.color);
+            return;
+        }
+    }
+    if (disk_.free > 0) slices.append(makeSlice(QStringLiteral("Free"), disk_.free, Theme::mapFree()));
+}
+
+QList<MapSlice> AppState::mapSlices() const {
+    if (storageMapSlices_ && !storageMapSlices_->isEmpty()) return *storageMapSlices_;
+    QList<MapSlice> fallback;
+    if (disk_.used >= 1) fallback.append(makeSlice(QStringLiteral("Used"), disk_.used, Theme::mapOther()));
+    if (disk_.free > 0) fallback.append(makeSlice(QStringLiteral("Free"), disk_.free, Theme::mapFree()));
+    return fallback;
+}
+
+QList<MapSlice> AppState::diskBarSlices() {
+    if (!storageMapSlices_ && !isMeasuringStorageMap_ && !isScanning_) beginStorageMapMeasure(false);
+
+    static const QStringList bucketNames = {QStringLiteral("Apps"), QStringLiteral("Documents"), QStringLiteral("Messages"),
+                                            QStringLiteral("Developer"), QStringLiteral("Photos"), QStringLiteral("System")};
+    std::optional<MapSlice> buckets[6];
+    qint64 otherBytes = 0;
+    QList<MapChild> otherChildren;
+    for (const MapSlice& slice : storageMapSlices_.value_or(QList<MapSlice>{})) {
+        if (slice.name == QLatin1String("Free") || slice.name == QLatin1String("Used") || slice.bytes <= 0) continue;
+        const QString bucket = slice.name == QLatin1String("Photos & Media") ? QStringLiteral("Photos") : slice.name;
+        const qsizetype index = bucketNames.indexOf(bucket);
+        if (index >= 0) {
+            buckets[index] = slice;
+        } else if (slice.name == QLatin1String("iCloud Drive") || slice.name == QLatin1String("Other")) {
+            otherBytes += slice.bytes;
+            otherChildren.append(slice.children);
+        } else {
+            otherBytes += slice.bytes;
+        }
+    }
+
+    QList<MapSlice> bar;
+    for (const std::optional<MapSlice>& bucket : buckets)
+        if (bucket) bar.append(*bucket);
+    if (otherBytes > 0) bar.append(makeSlice(QStringLiteral("Other"), otherBytes, Theme::mapOther(), otherChildren));
+
+    qint64 sum = 0;
+    for (const MapSlice& slice : bar) sum += slice.bytes;
+    const qint64 used = disk_.used;
+
+    if (used < 1 || sum < 1) {
+        QList<MapSlice> fallback;
+        if (used >= 1) fallback.append(makeSlice(QStringLiteral("Used"), used, Theme::mapApps()));
+        if (disk_.free > 0) fallback.append(makeSlice(QStringLiteral("Free"), disk_.free, Theme::mapFree()));
+        return fallback;
+    }
+
+    constexpr qint64 tolerance = 1'000'001;
+    const qint64 difference = used - sum;
+    auto findNamed = [&bar](const QString& name) {
+        return std::find_if(bar.begin(), bar.end(), [&name](const MapSlice& s) { return s.name == name; });
+    };
+
+    if (difference >= tolerance) {
+        if (auto system = findNamed(QStringLiteral("System")); system != bar.end()) {
+            QList<MapChild> children = system->children;
+            children.append(makeChild(QStringLiteral("Other system"), difference));
+            *system = makeSlice(system->name, system->bytes + difference, system->color, children);
+        } else if (auto other = findNamed(QStringLiteral("Other")); other != bar.end()) {
+            *other = makeSlice(other->name, other->bytes + difference, other->color, other->children);
+        } else {
+            bar.append(makeSlice(QStringLiteral("System"), difference, Theme::mapSystem(),
+                                 {makeChild(QStringLiteral("macOS & system data"), difference)}));
+        }
+    } else if (difference <= -tolerance) {
+        // Each of the two names is visited once; what cannot be trimmed is dropped.
+        qint64 excess = -difference;
+        for (const QString& name : {QStringLiteral("System"), QStringLiteral("Other")}) {
+            if (excess <= 0) break;
+            auto slice = findNamed(name);
+            if (slice == bar.end()) continue;
+            const qint64 taken = std::min(excess, slice->bytes);
+            excess -= taken;
+            const qint64 remaining = slice->bytes - taken;
+            if (remaining < tolerance) bar.erase(slice);
+            else *slice = makeSlice(slice->name, remaining, slice->color, slice->children);
+        }
+    }
+
+    if (disk_.free >= 1) bar.append(makeSlice(QStringLiteral("Free"), disk_.free, Theme::mapFree()));
+    return bar;
+}
+
+// ---- Combined scan, storage-map measurement and the on-demand loaders ----
+
+// Cells one combined scan shares between its coordinator, its tasks and the
+// main thread. Each result slot is written by one task before it leaves the
+// group and read by the merge after the wait.
+struct AppState::ScanRun {
+    QList<CacheItem> findings;
+    QList<LargeFileItem> largeFiles;
+    QList<AppLeftover> apps;
+    double lastPostedFraction = -1; // main thread only
+};
+
+qint64 AppState::largeFileThreshold(qint64 largeFileMinMB) {
+    constexpr qint64 megabyte = 1'000'000;
+    const qint64 mb = std::max<qint64>(largeFileMinMB, 50);
+    if (mb > std::numeric_limits<qint64>::max() / megabyte) return std::numeric_limits<qint64>::max();
+    return mb * megabyte;
+}
+
+void AppState::startScan() {
+    if (isScanning_ || isCleaning_) return;
+    isScanning_ = true;
+    items_.clear();
+    selected_.clear();
+    selectedItemID_.reset();
+    largeFiles_.clear();
+    largeFileSelection_.clear();
+
+    junkScanFraction_ = 0;
+    mapScanFraction_ = 0;
+    junkScanFinished_ = false;
+    mapScanFinished_ = false;
+    scanFoundBytes_ = 0;
+    scanFoundCount_ = 0;
+    mapPhaseLabel_ = QStringLiteral("Disk map");
+    awaitingFinderAllow_ = false;
+    scanProgress_ = ScanProgress{0, QStringLiteral("Starting scan…"), 0, 0, std::nullopt};
+
+    disk_ = services_.currentDisk();
+    post();
+    publishCombinedScanProgress(true);
+    beginStorageMapMeasure(true);
+
+    const AppSettings settings = SettingsStore::current();
+    CacheScanOptions options;
+    options.home = services_.homeDirectory();
+    options.includeEveryday = settings.scanEveryday;
+    options.includeBuilders = settings.scanBuilders;
+    options.includeBackups = settings.scanBackups;
+    options.protectedPaths = settings.protectedPaths;
+    const qint64 threshold = largeFileThreshold(settings.largeFileMinMB);
+
+    // The coordinator blocks its thread on the group; the background executor
+    // grows for it, so the three tasks always get threads of their own.
+    const AppServices services = services_;
+    const Hop hop = mainHop();
+    auto run = std::make_shared<ScanRun>();
+
+    Dispatch::globalAsync([services, options, threshold, run, hop] {
+        Dispatch::Group group; // copies share one count
+
+        group.enter();
+        Dispatch::globalAsync([services, options, run, hop, group]() mutable {
+            run->findings = services.scanCaches(options, [run, hop](const ScanProgress& report) {
+                hop([run, report](AppState& state) {
+                    state.junkScanFraction_ = std::min(report.fraction * 0.88, 0.88);
+                    state.scanFoundBytes_ = report.foundBytes;
+                    state.scanFoundCount_ = report.foundCount;
+                    const double shown = state.junkScanFinished_ && state.mapScanFinished_
+                        ? 1.0
+                        : std::min(0.78 * state.junkScanFraction_ + 0.22 * state.mapScanFraction_, 0.99);
+                    const bool notify = report.fraction >= 1 || shown - run->lastPostedFraction >= 0.01;
+                    if (notify) run->lastPostedFraction = shown;
+                    state.publishCombinedScanProgress(notify);
+                });
+            });
+            group.leave();
+        });
+
+        group.enter();
+        Dispatch::globalAsync([services, options, threshold, run, hop, group]() mutable {
+            run->largeFiles = services.scanLargeFiles(threshold, options.home);
+            hop([](AppState& state) {
+                state.junkScanFraction_ = std::max(state.junkScanFraction_, 0.93);
+                state.publishCombinedScanProgress(true);
+            });
+            group.leave();
+        });
+
+        group.enter();
+        Dispatch::globalAsync([services, options, run, hop, group]() mutable {
+            QList<AppLeftover> apps = services.scanApps(options.home);
+            run->apps = apps;
+            hop([apps](AppState& state) {
+                state.apps_ = apps;
+                state.junkScanFraction_ = std::max(state.junkScanFraction_, 0.97);
+                state.publishCombinedScanProgress(true);
+                state.post();
+            });
+            group.leave();
+        });
+
+        group.wait();
+
+        hop([run](AppState& state) {
+            state.items_ = run->findings;
+            state.largeFiles_ = run->largeFiles;
+            state.apps_ = run->apps;
+            state.pickSafeFindingsAndInspect();
+            state.scanFoundBytes_ = state.totalFoundBytes();
+            state.scanFoundCount_ = std::max<qint64>(state.scanFoundCount_, state.items_.size());
+            state.junkScanFraction_ = 1;
+            state.junkScanFinished_ = true;
+            state.publishCombinedScanProgress(true);
+            state.finishCombinedScanIfReady();
+        });
+    });
+}
+
+void AppState::beginStorageMapMeasure(bool forCombinedScan) {
+    isMeasuringStorageMap_ = true;
+    if (forCombinedScan) {
+        mapScanFinished_ = false;
+        mapScanFraction_ = 0;
+    }
+    const qint64 generation = ++storageMapGeneration_;
+    disk_ = services_.currentDisk();
+    post();
+
+    const DiskInfo disk = disk_;
+    const AppServices services = services_;
+    // Every report carries its generation; one that is no longer current is dropped.
+    auto hop = [mainHop = mainHop(), generation](Step step) {
+        mainHop([generation, step = std::move(step)](AppState& state) {
+            if (state.storageMapGeneration_ == generation) step(state);
+        });
+    };
+
+    Dispatch::globalAsync([services, disk, hop] {
+        QList<MapSlice> slices = services.measureStorageMap(
+            disk,
+            [hop](double fraction, const QString& label) {
+                hop([fraction, label](AppState& state) {
+                    state.mapScanFraction_ = fraction;
+                    state.mapPhaseLabel_ = label;
+                    if (state.isScanning_) state.publishCombinedScanProgress(true);
+                    else state.post();
+                });
+            },
+            [hop] {
+                hop([](AppState& state) {
+                    state.awaitingFinderAllow_ = true;
+                    if (state.isScanning_) state.publishCombinedScanProgress(true);
+                    state.showToast(QStringLiteral("If macOS asks to control Finder, click Allow — needed for Photos size."));
+                });
+            });
+        hop([slices](AppState& state) {
+            state.storageMapSlices_ = slices;
+            state.isMeasuringStorageMap_ = false;
+            state.mapScanFraction_ = 1;
+            state.mapScanFinished_ = true;
+            state.awaitingFinderAllow_ = false;
+            if (state.isScanning_) {
+                state.publishCombinedScanProgress(true);
+                state.finishCombinedScanIfReady();
+            } else {
+                state.post();
+            }
+        });
+    });
+}
+
+void AppState::publishCombinedScanProgress(bool forceNotify) {
+    const double blended = std::min(0.78 * junkScanFraction_ + 0.22 * mapScanFraction_, 0.99);
+    const double fraction = junkScanFinished_ && mapScanFinished_ ? 1.0 : blended;
+    const QString label = junkScanFinished_ && !mapScanFinished_ ? QStringLiteral("Finishing disk map…")
+                                                                  : QStringLiteral("Scanning your Mac…");
+    std::optional<QString> hint;
+    if (awaitingFinderAllow_) {
+        hint = QStringLiteral("macOS may ask to control Finder — click Allow so Photos can be sized.");
+    } else if (junkScanFinished_ && !mapScanFinished_) {
+        hint = QStringLiteral("Mapping ") + mapPhaseLabel_ + QStringLiteral("…");
+    } else if (!junkScanFinished_ && !mapScanFinished_ && mapScanFraction_ > 0) {
+        // std::lround rounds halves away from zero.
+        const long percent = std::lround(mapScanFraction_ * 100.0);
+        hint = AppFormat::count(scanFoundCount_) + QStringLiteral(" items checked · ") + AppFormat::bytes(scanFoundBytes_)
+            + QStringLiteral(" found · disk map ") + QString::number(percent) + QStringLiteral("%");
+    }
+    scanProgress_ = ScanProgress{fraction, label, scanFoundBytes_, int(scanFoundCount_), hint};
+    if (forceNotify) post();
+}
+
+void AppState::finishCombinedScanIfReady() {
+    if (!isScanning_ || !junkScanFinished_ || !mapScanFinished_) return;
+    isScanning_ = false;
+    awaitingFinderAllow_ = false;
+    disk_ = services_.currentDisk();
+    post();
+    patchStorageMapDiskTotals();
+    scanProgress_ = ScanProgress{1, items_.isEmpty() ? QStringLiteral("No large caches found") : QStringLiteral("Scan complete"),
+                                 scanFoundBytes_, int(scanFoundCount_), std::nullopt};
+    saveScanCache();
+    post();
+}
+
+void AppState::ensureLargeFiles() {
+    if (!largeFiles_.isEmpty() || isScanning_ || isScanningLargeFiles_) return;
+    isScanningLargeFiles_ = true;
+    const qint64 threshold = largeFileThreshold(SettingsStore::current().largeFileMinMB);
+    post();
+    const auto scanLargeFiles = services_.scanLargeFiles;
+    const QString home = services_.homeDirectory();
+    inBackground([scanLargeFiles, home, threshold]() -> Step {
+        const QList<LargeFileItem> files = scanLargeFiles(threshold, home);
+        return [files](AppState& state) {
+            state.largeFiles_ = files;
+            state.isScanningLargeFiles_ = false;
+            state.saveScanCache();
+            state.post();
+        };
+    });
+}
+
+void AppState::ensureApps(bool force) {
+    if (!force && !apps_.isEmpty()) return;
+    if (isScanning_ || isScanningApps_) return;
+    isScanningApps_ = true;
+    post();
+    const auto scanApps = services_.scanApps;
+    const QString home = services_.homeDirectory();
+    inBackground([scanApps, home]() -> Step {
+        const QList<AppLeftover> apps = scanApps(home);
+        return [apps](AppState& state) {
+            state.apps_ = apps;
+            state.isScanningApps_ = false;
+            state.saveScanCache();
+            state.post();
+        };
+    });
+}
+
+void AppState::ensureStorageMap() {
+    if (!storageMapSlices_ && !isMeasuringStorageMap_ && !isScanning_) beginStorageMapMeasure(false);
+}
+
+// ---- Cleanup of picked findings, the history of removals, undo and restore ----
+
+AppState::CleanupGate AppState::cleanupGate() const {
+    const QList<CacheItem> picked = pickedItems();
+    if (picked.isEmpty()) return {CleanupGate::Kind::empty, 0};
+    const qint64 askFirst = std::count_if(picked.begin(), picked.end(),
+                                          [](const CacheItem& item) { return item.safety == CacheSafety::askFirst; });
+    if (askFirst > 0) return {CleanupGate::Kind::needsAskConfirm, askFirst};
+    return {CleanupGate::Kind::ready, 0};
+}
+
+void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) {
+    const CleanupGate gate = cleanupGate();
+    const bool proceed = gate.kind == CleanupGate::Kind::ready
+        || (gate.kind == CleanupGate::Kind::needsAskConfirm && acknowledgedAskFirst);
+    const QList<CacheItem> picked = pickedItems();
+    if (!proceed || picked.isEmpty()) {
+        if (completion) completion();
+        return;
+    }
+    isCleaning_ = true;
+    post();
+
+    // A path protected after the scan is refused here, whatever the mover allows.
+    const QSet<QString> protectedSet = protectedPathSet();
+
+    const auto moveToTrash = services_.moveFindingToTrash;
+    inBackground([moveToTrash, picked, protectedSet, completion]() -> Step {
+        CleanupResult result;
+        for (const CacheItem& item : picked) {
+            TrashOutcome outcome;
+            if (protectedSet.contains(FileServices::standardizedPath(item.path)))
+                outcome.error = CacheCleaner::CleanError::blocked(item.path).message();
+            else
+                outcome = moveToTrash(item.path);
+            if (outcome.error) {
+                result.failures.append(item.name + QStringLiteral(": ") + *outcome.error);
+                continue;
+            }
+            if (!outcome.trashPath) continue;
+            TrashRecord record;
+            record.originalPath = item.path;
+            record.trashURL = *outcome.trashPath;
+            record.bytes = item.bytes;
+            record.name = item.name;
+            result.records.append(record);
+            result.names.append(item.name);
+            result.total += item.bytes;
+        }
+        return [picked, result, completion](AppState& state) {
+            QSet<QUuid> moved;
+            for (const TrashRecord& record : result.records) {
+                for (const CacheItem& item : picked) {
+                    if (item.path == record.originalPath) {
+                        moved.insert(item.id);
+                        break;
+                    }
+                }
+            }
+            state.items_.removeIf([&moved](const CacheItem& item) { return moved.contains(item.id); });
+            for (const QUuid& id : moved) state.selected_.remove(id);
+            state.recordCleanupHistory(result.records, result.names, result.total);
+            state.isCleaning_ = false;
+            state.disk_ = state.services_.currentDisk();
+            state.post();
+            state.post();
+            // Undo is offered only for a cleanup that moved something; otherwise
+            // it would bring back an earlier, unrelated removal.
+            state.showToast(QStringLiteral("Moved ") + AppFormat::bytes(result.total) + QStringLiteral(" to the Trash."),
+                            !result.records.isEmpty());
+            if (!result.failures.isEmpty() && state.services_.presentAlert)
+                state.services_.presentAlert(QStringLiteral("Some items could not be deleted"),
+                                             result.failures.join(QLatin1Char('\n')));
+            if (completion) completion();
+        };
+    });
+}
+
+void AppState::recordCleanupHistory(const QList<TrashRecord>& records, const QStringList& names, qint64 freed) {
+    // A removal that moved something is recorded even at 0 bytes (an app whose
+    // size was not measured is still in the Trash and must be undoable).
+    if (records.isEmpty()) return;
+    QStringList entryNames = names;
+    if (entryNames.size() != records.size()) {
+        entryNames.clear();
+        for (const TrashRecord& record : records) entryNames.append(record.name);
+    }
+    lastTrash_ = records;
+    lastCleanupBytes_ = freed;
+
+    HistoryEntry entry;
+    entry.id = QUuid::createUuid();
+    entry.date = services_.now();
+    entry.bytes = freed;
+    entry.summary = summaryOf(entryNames);
+    for (const TrashRecord& record : records) {
+        entry.paths.append(record.originalPath);
+        entry.trashPaths.append(record.trashURL);
+    }
+    entry.names = entryNames;
+    entry.restored = false;
+    lastTrashEntryID_ = entry.id;
+
+    history_.prepend(entry);
+    if (history_.size() > historyLimit) history_.resize(historyLimit);
+    saveHistory();
+    post();
+}
+
+void AppState::undoLastCleanup() {
+    if (lastTrash_.isEmpty()) {
+        showToast(QStringLiteral("Nothing to undo."));
+        return;
+    }
+    // The removal recorded last in this run, not whichever entry is newest.
+    if (lastTrashEntryID_) {
+        for (const HistoryEntry& entry : history_) {
+            if (entry.id == *lastTrashEntryID_ && !entry.restored) {
+                restoreHistoryEntry(entry.id, true);
+                return;
+            }
+        }
+    }
+    if (restoringLastTrash_) return;
+    restoreTrashRecords(lastTrash_, lastCleanupBytes_, std::nullopt, true);
+}
+
+void AppState::restoreHistoryEntry(const QUuid& id, bool fromUndo) {
+    const auto found = std::find_if(history_.begin(), history_.end(), [&id](const HistoryEntry& e) { return e.id == id; });
+    if (found == history_.end()) return;
+    // A second press while this entry is being restored must not race the first.
+    if (restoringEntries_.contains(id)) return;
+    const HistoryEntry entry = *found;
+    if (entry.restored) {
+        showToast(QStringLiteral("Already restored."));
+        return;
+    }
+
+    const QList<TrashRecord> stored = entry.trashRecords();
+    const bool allPresent = !stored.isEmpty() && std::all_of(stored.begin(), stored.end(), [](const TrashRecord& r) {
+        return QFileInfo::exists(r.trashURL);
+    });
+    QList<TrashRecord> records;
+    if (allPresent) {
+        records = stored;
+    } else {
+        for (const QString& path : entry.paths) {
+            const auto present = std::find_if(stored.begin(), stored.end(), [&path](const TrashRecord& r) {
+                return r.originalPath == path && QFileInfo::exists(r.trashURL);
+            });
+            if (present != stored.end()) {
+                records.append(*present);
+                continue;
+            }
+            if (const std::optional<QString> inTrash = services_.findInTrash(path)) {
+                TrashRecord record;
+                record.originalPath = path;
+                record.trashURL = *inTrash;
+                record.bytes = 0;
+                record.name = lastPathComponent(path);
+                records.append(record);
+            }
+        }
+    }
+    if (records.isEmpty()) {
+        showToast(QStringLiteral("Those items are no longer in the Trash. Empty Trash may have removed them."));
+        return;
+    }
+    restoreTrashRecords(records, entry.bytes, entry.id, fromUndo, entry.paths.size() - records.size());
+}
+
+void AppState::restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID,
+                                   bool fromUndo, qint64 missing) {
+    if (entryID) restoringEntries_.insert(*entryID);
+    else restoringLastTrash_ = true;
+    const auto restore = services_.restoreFromTrash;
+    inBackground([restore, records, bytes, entryID, fromUndo, missing]() -> Step {
+        RestoreCounts counts;
+        counts.missing = missing;
+        for (const TrashRecord& record : records) {
+            if (!QFileInfo::exists(record.trashURL)) ++counts.missing;
+            else if (restore(record)) ++counts.failed;
+            else ++counts.restored;
+        }
+        return [counts, bytes, entryID, fromUndo](AppState& state) { state.finishRestore(counts, bytes, entryID, fromUndo); };
+    });
+}
+
+void AppState::finishRestore(const RestoreCounts& counts, qint64 bytes, std::optional<QUuid> entryID, bool fromUndo) {
+    if (entryID) restoringEntries_.remove(*entryID);
+    else restoringLastTrash_ = false;
+
+    if (counts.restored == 0) {
+        // Nothing came back: the history and the undo records stay as they were.
+        showToast(counts.missing > 0 ? QStringLiteral("Those items are no longer in the Trash.")
+                                     : QStringLiteral("Could not restore from Trash."));
+    } else {
+        if (entryID) {
+            history_.removeIf([&entryID](const HistoryEntry& e) { return e.id == *entryID; });
+            saveHistory();
+        }
+        // The undo records go with the removal they describe; the fallback (no
+        // entry) leaves unrelated history entries alone.
+        if (fromUndo || !entryID || lastTrashEntryID_ == entryID) {
+            lastTrash_.clear();
+            lastCleanupBytes_ = 0;
+            lastTrashEntryID_.reset();
+        }
+        showToast(QStringLiteral("Restored to the original locations · ") + AppFormat::bytes(bytes) + QStringLiteral("."));
+        startScan();
+    }
+    post();
+}
+
+// ---- Large-file removal and app uninstall ----
+
+qint64 AppState::largeFileSelectedBytes() const {
+    qint64 sum = 0;
+    for (const LargeFileItem& file : largeFiles_)
+        if (largeFileSelection_.contains(file.id)) sum += file.bytes;
+    return sum;
+}
+
+void AppState::toggleLargeFileSelection(const QUuid& id) {
+    if (!largeFileSelection_.remove(id)) largeFileSelection_.insert(id);
+    post();
+}
+
+void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
+    QList<LargeFileItem> picked;
+    for (const LargeFileItem& file : largeFiles_)
+        if (largeFileSelection_.contains(file.id)) picked.append(file);
+    if (picked.isEmpty()) {
+        completion(0, QStringLiteral("Nothing selected."));
+        return;
+    }
+    const QString home = FileServices::standardizedPath(services_.homeDirectory());
+    QStringList toRecycle;
+    for (const LargeFileItem& file : picked) {
+        const QString path = FileServices::standardizedPath(file.fullPath);
+        if (path.isEmpty() || !QFileInfo::exists(path) || !isInside(path, home)) continue;
+        if (!toRecycle.contains(path)) toRecycle.append(path);
+    }
+    if (toRecycle.isEmpty()) {
+        completion(0, QStringLiteral("Those files are no longer on disk."));
+        return;
+    }
+    const auto recycle = services_.recycle;
+    inBackground([recycle, toRecycle, picked, completion]() -> Step {
+        const RecycleOutcome outcome = recycle(toRecycle);
+        return [picked, outcome, completion](AppState& state) { state.finishLargeFileRemoval(picked, outcome, completion); };
+    });
+}
+
+void AppState::finishLargeFileRemoval(const QList<LargeFileItem>& picked, const RecycleOutcome& outcome,
+                                      const RemovalCompletion& completion) {
+    const QString home = FileServices::standardizedPath(services_.homeDirectory());
+    // One entry per standardized path; a later pick of the same path replaces the earlier.
+    QList<PickedFile> table;
+    for (const LargeFileItem& file : picked) {
+        const QString path = FileServices::standardizedPath(file.fullPath);
+        if (path.isEmpty() || !isInside(path, home)) continue;
+        const auto same = std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) { return f.path == path; });
+        if (same != table.end()) *same = {path, file.id, file.bytes, false};
+        else table.append({path, file.id, file.bytes, false});
+    }
+
+    QSet<QUuid> movedIDs;
+    QList<TrashRecord> records;
+    QStringList names;
+    qint64 total = 0;
+    auto credit = [&](PickedFile& file, const QString& originalPath, const QString& trashPath, const QString& name) {
+        file.credited = true;
+        movedIDs.insert(file.id);
+        total += file.bytes;
+        TrashRecord record;
+        record.originalPath = originalPath;
+        record.trashURL = trashPath;
+        record.bytes = file.bytes;
+        record.name = name;
+        records.append(record);
+        names.append(name);
+    };
+
+    // Results are matched to picks at path-component boundaries, each pick once.
+    for (const auto& [original, inTrash] : outcome.moved) {
+        const QString path = FileServices::standardizedPath(original);
+        auto match = std::find_if(table.begin(), table.end(),
+                                  [&path](const PickedFile& f) { return !f.credited && f.path == path; });
+        if (match == table.end())
+            match = std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) {
+                return !f.credited && (isInside(f.path, path) || isInside(path, f.path));
+            });
+        if (match == table.end()) continue;
+        credit(*match, path, inTrash, lastPathComponent(original));
+    }
+
+    if (movedIDs.isEmpty()) {
+        // The recycle call moved nothing: try each file on its own.
+        for (const LargeFileItem& file : picked) {
+            const QString path = FileServices::standardizedPath(file.fullPath);
+            if (!isInside(path, home) || !QFileInfo::exists(path)) continue;
+            const auto entry = std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) { return f.path == path; });
+            if (entry == table.end() || entry->credited) continue;
+            const TrashOutcome moved = services_.trashItem(path);
+            if (moved.error || !moved.trashPath) continue;
+            entry->id = file.id;
+            entry->bytes = file.bytes;
+            credit(*entry, path, *moved.trashPath, file.name);
+        }
+    }
+
+    if (movedIDs.isEmpty()) {
+        completion(0, outcome.error.value_or(QStringLiteral(
+                          "macOS blocked Trash. Allow Files and Folders access for Duskmere in System Settings → Privacy & Security.")));
+        return;
+    }
+    largeFiles_.removeIf([&movedIDs](const LargeFileItem& file) { return movedIDs.contains(file.id); });
+    for (const QUuid& id : movedIDs) largeFileSelection_.remove(id);
+    recordCleanupHistory(records, names.isEmpty() ? QStringList{QStringLiteral("Large and old files")} : names, total);
+    saveScanCache();
+    post();
+    completion(total, std::nullopt);
+}
+
+void AppState::removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath) {
+    apps_.removeIf([&app](const AppLeftover& row) { return row.id == app.id; });
+    apps_.removeIf([&standardizedBundlePath](const AppLeftover& row) { return isInside(row.bundlePath, standardizedBundlePath); });
+}
+
+void AppState::uninstallApp(const AppLeftover& app, RemovalCompletion completion) {
+    const QString path = FileServices::standardizedPath(app.bundlePath);
+    const QString home = FileServices::standardizedPath(services_.homeDirectory());
+    if (!path.startsWith(QLatin1String("/Applications/")) && !isInside(path, home + QStringLiteral("/Applications"))) {
+        completion(0, QStringLiteral("System apps can’t be moved to the Trash from Duskmere."));
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        removeAppRows(app, path);
+        saveScanCache();
+        post();
+        completion(0, QStringLiteral("That app is no longer on disk."));
+        return;
+    }
+    const TrashOutcome moved = services_.trashItem(path);
+    if (moved.error) {
+        completion(0, *moved.error);
+        return;
+    }
+    if (moved.trashPath) {
+        TrashRecord record;
+        record.originalPath = path;
+        record.trashURL = *moved.trashPath;
+        record.bytes = app.appBytes;
+        record.name = app.name;
+        recordCleanupHistory({record}, {app.name + QStringLiteral(" and leftovers")}, app.appBytes);
+    }
+    removeAppRows(app, path);
+    saveScanCache();
+    post();
+    completion(app.appBytes, std::nullopt);
+}

@@ -1,0 +1,222 @@
+#pragma once
+
+#include "app/app_services.h"
+#include "app/app_settings.h"
+#include "app/sheet_kind.h"
+#include "engine/records.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppStateTestAccess;
+
+// The one main-thread object that holds what was found and picked and through
+// which every change reaches the window. Each change the window must show posts
+// "DuskmereStateChanged". Long work runs in the background and comes back on the
+// main queue; background code never touches this object.
+class AppState {
+public:
+    // The answer of cleanupGate().
+    struct CleanupGate {
+        enum class Kind { needsAskConfirm, empty, ready };
+        Kind kind = Kind::empty;
+        qint64 count = 0; // picked ask-first findings, for needsAskConfirm
+        bool operator==(const CleanupGate&) const = default;
+    };
+    using Completion = std::function<void()>;
+    // Bytes moved and a message that is absent on success.
+    using RemovalCompletion = std::function<void(qint64 bytes, const std::optional<QString>& message)>;
+
+    static inline const QString historyKey = QStringLiteral("duskmere.history.v1");
+    static inline const QString scanCacheKey = QStringLiteral("duskmere.scanCache.v1");
+    static constexpr double scanCacheMaxAge = 172800.0;
+    // Where an unreadable stored document is kept before it is replaced.
+    static QString unreadableKey(const QString& key);
+
+    // The process-wide instance with the real engine; created on first use.
+    static AppState& shared();
+
+    // Loads the history and the last scan and measures the disk; posts nothing.
+    explicit AppState(AppServices services = AppServices::live());
+    ~AppState();
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    // Installs the modal alert used when part of a cleanup fails.
+    void setAlertPresenter(std::function<void(const QString& message, const QString& informative)> presenter);
+
+    // ---- Fields the window reads ----
+    AppScreen screen() const { return screen_; }
+    const QList<CacheItem>& items() const { return items_; }
+    const QSet<QUuid>& selected() const { return selected_; }
+    const DiskInfo& disk() const { return disk_; }
+    bool isScanning() const { return isScanning_; }
+    bool isCleaning() const { return isCleaning_; }
+    const ScanProgress& scanProgress() const { return scanProgress_; }
+    std::optional<QUuid> selectedItemID() const { return selectedItemID_; }
+    std::optional<CleanGroup> filterGroup() const { return filterGroup_; }
+    const QString& searchQuery() const { return searchQuery_; }
+    const QList<HistoryEntry>& history() const { return history_; }
+    const QList<TrashRecord>& lastTrash() const { return lastTrash_; }
+    qint64 lastCleanupBytes() const { return lastCleanupBytes_; }
+    bool sidebarHidden() const { return sidebarHidden_; }
+    bool inspectorHidden() const { return inspectorHidden_; }
+    const QList<LargeFileItem>& largeFiles() const { return largeFiles_; }
+    const QList<AppLeftover>& apps() const { return apps_; }
+    const QSet<QUuid>& largeFileSelection() const { return largeFileSelection_; }
+    const std::optional<QList<MapSlice>>& storageMapSlices() const { return storageMapSlices_; }
+    bool isMeasuringStorageMap() const { return isMeasuringStorageMap_; }
+    bool isScanningLargeFiles() const { return isScanningLargeFiles_; }
+    bool isScanningApps() const { return isScanningApps_; }
+
+    // ---- Derived values, recomputed on every read ----
+    bool isBusy() const { return isScanning_ || isCleaning_; }
+    // Filtered by group and search; everyday before builders, larger first, stable.
+    QList<CacheItem> visibleItems() const;
+    bool hasAskFirstSelected() const;
+    qint64 selectedBytes() const;
+    qint64 totalFoundBytes() const;
+    qint64 safeBytes() const;
+    // The inspected finding, else the first visible one.
+    std::optional<CacheItem> selectedItem() const;
+    qint64 largeFilesBytes() const;
+    // Apps inside another listed app's bundle are not counted again.
+    qint64 appsBytes() const;
+    QList<AppLeftover> visibleApps() const;
+    QList<CacheItem> buildersItems() const;
+    QList<LargeFileItem> visibleLargeFiles() const;
+    qint64 everydayBytes() const;
+    qint64 buildersBytes() const;
+    AppSettings settings() const;
+
+    // ---- User actions ----
+    void navigate(AppScreen screen);
+    void setSearch(const QString& query);
+    void setFilter(std::optional<CleanGroup> group);
+    void selectItem(std::optional<QUuid> id);
+    void toggleSelection(const QUuid& id);
+    void selectSafeOnly();
+    void clearPicks();
+    void toggleSidebar();
+    void toggleInspector();
+    void showToast(const QString& message, bool undo = false);
+    void showSheet(SheetKind kind);
+    void showQuickLook(const LargeFileItem& file);
+    void protectPath(const QString& path);
+
+    // ---- Persistence ----
+    void saveHistory();
+    void saveScanCache();
+
+    // ---- Disk bar and storage map ----
+    void patchStorageMapDiskTotals();
+    QList<MapSlice> mapSlices() const;
+    // May start the first storage-map measurement.
+    QList<MapSlice> diskBarSlices();
+
+    // ---- Combined scan and on-demand loaders ----
+    void startScan();
+    void ensureLargeFiles();
+    void ensureApps(bool force = false);
+    void ensureStorageMap();
+    // max(largeFileMinMB, 50) decimal megabytes, saturating at the qint64 limit.
+    static qint64 largeFileThreshold(qint64 largeFileMinMB);
+
+    // ---- Cleanup, history, undo and restore ----
+    CleanupGate cleanupGate() const;
+    void performCleanup(bool acknowledgedAskFirst, Completion completion = {});
+    void recordCleanupHistory(const QList<TrashRecord>& records, const QStringList& names, qint64 freed);
+    void undoLastCleanup();
+    void restoreHistoryEntry(const QUuid& id, bool fromUndo = false);
+
+    // ---- Large-file removal and app uninstall ----
+    qint64 largeFileSelectedBytes() const;
+    void toggleLargeFileSelection(const QUuid& id);
+    void trashSelectedLargeFiles(RemovalCompletion completion);
+    void uninstallApp(const AppLeftover& app, RemovalCompletion completion);
+
+private:
+    friend class AppStateTestAccess;
+    struct ScanRun;
+
+    void post() const;
+    // The user's never-touch list in standardized form.
+    static QSet<QString> protectedPathSet();
+    void loadHistory();
+    void loadScanCache();
+    QList<CacheItem> pickedItems() const;
+    void pickSafeFindingsAndInspect();
+    void beginStorageMapMeasure(bool forCombinedScan);
+    void publishCombinedScanProgress(bool forceNotify);
+    void finishCombinedScanIfReady();
+    struct RestoreCounts {
+        qint64 restored = 0;
+        qint64 missing = 0; // no longer in the Trash
+        qint64 failed = 0;  // in the Trash, but the move back failed
+    };
+    // `missing` counts the entry's items that were not found in the Trash at all.
+    void restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID, bool fromUndo,
+                             qint64 missing = 0);
+    void finishRestore(const RestoreCounts& counts, qint64 bytes, std::optional<QUuid> entryID, bool fromUndo);
+    void finishLargeFileRemoval(const QList<LargeFileItem>& picked, const RecycleOutcome& outcome,
+                                const RemovalCompletion& completion);
+    void removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath);
+
+    using Step = std::function<void(AppState&)>;
+    using Hop = std::function<void(Step)>;
+    // Made on the main thread; callable from any thread. Each step runs on the
+    // main queue, in order, unless this object is gone by then.
+    Hop mainHop();
+    // Runs `work` on the background executor, then the step it returns on the main queue.
+    void inBackground(std::function<Step()> work);
+
+    AppServices services_;
+
+    AppScreen screen_ = AppScreen::overview;
+    QList<CacheItem> items_;
+    QSet<QUuid> selected_;
+    DiskInfo disk_;
+    bool isScanning_ = false;
+    bool isCleaning_ = false;
+    ScanProgress scanProgress_;
+    std::optional<QUuid> selectedItemID_;
+    std::optional<CleanGroup> filterGroup_;
+    QString searchQuery_;
+    QList<HistoryEntry> history_;
+    QList<TrashRecord> lastTrash_;
+    qint64 lastCleanupBytes_ = 0;
+    bool sidebarHidden_ = false;
+    bool inspectorHidden_ = false;
+    QList<LargeFileItem> largeFiles_;
+    QList<AppLeftover> apps_;
+    QSet<QUuid> largeFileSelection_;
+    std::optional<QList<MapSlice>> storageMapSlices_;
+    bool isMeasuringStorageMap_ = false;
+    qint64 storageMapGeneration_ = 0;
+    double junkScanFraction_ = 0;
+    double mapScanFraction_ = 0;
+    bool junkScanFinished_ = false;
+    bool mapScanFinished_ = false;
+    qint64 scanFoundBytes_ = 0;
+    qint64 scanFoundCount_ = 0;
+    QString mapPhaseLabel_ = QStringLiteral("Disk map");
+    bool awaitingFinderAllow_ = false;
+    bool isScanningLargeFiles_ = false;
+    bool isScanningApps_ = false;
+
+    // The history entry recorded with lastTrash_, so Undo restores that removal.
+    std::optional<QUuid> lastTrashEntryID_;
+    // Restores in flight: entry ids, and the in-memory fallback of Undo.
+    QSet<QUuid> restoringEntries_;
+    bool restoringLastTrash_ = false;
+
+    // Lives as long as this object; main-queue steps check it before they run.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};

@@ -1,0 +1,322 @@
+#include "app/app_state_fixture.h"
+
+namespace {
+
+using A = AppStateTestAccess;
+using Gate = AppState::CleanupGate;
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// Findings that are real folders of the temporary home, and a presenter that
+// records the alert.
+class CleanupTest : public AppStateTest {
+protected:
+    void SetUp() override {
+        AppStateTest::SetUp();
+        make();
+        state->setAlertPresenter([this](const QString& message, const QString& informative) {
+            alerts.append(message + "|" + informative);
+        });
+        A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Xcode", 5000, CacheSafety::askFirst)});
+        spy.clear();
+    }
+    CacheItem cache(const QString& name, qint64 bytes, CacheSafety safety = CacheSafety::safe) {
+        home.writeFile("Library/Caches/" + name + "/data.bin", bytes);
+        return finding(name, bytes, safety, CacheCategory::apps, home.file("Library/Caches/" + name));
+    }
+    const CacheItem& item(const QString& name) {
+        for (const CacheItem& i : state->items())
+            if (i.name == name) return i;
+        throw std::runtime_error("no such finding");
+    }
+    void pick(const QStringList& names) {
+        QSet<QUuid> ids;
+        for (const QString& name : names) ids.insert(item(name).id);
+        A::setSelected(*state, ids);
+    }
+    // Runs a cleanup and waits for its completion.
+    void clean(bool acknowledged = true) {
+        bool done = false;
+        state->performCleanup(acknowledged, [&done, this] {
+            completionSawAlerts = alerts.size();
+            done = true;
+        });
+        ASSERT_TRUE(testing_support::waitUntil([&done] { return done; }));
+    }
+    void waitForRestore() {
+        ASSERT_TRUE(testing_support::waitUntil([this] { return spy.toasts().size() > toastsBefore; }));
+    }
+    void undo() {
+        toastsBefore = spy.toasts().size();
+        state->undoLastCleanup();
+    }
+    void restore(const QUuid& id) {
+        toastsBefore = spy.toasts().size();
+        state->restoreHistoryEntry(id);
+    }
+
+    QStringList alerts;
+    qsizetype completionSawAlerts = -1;
+    qsizetype toastsBefore = 0;
+};
+
+TEST_F(CleanupTest, TheGateDecidesWhetherAnythingMoves) {
+    clean();
+    EXPECT_EQ(state->cleanupGate(), (Gate{Gate::Kind::empty, 0}));
+    pick({"Chrome", "Xcode"});
+    EXPECT_EQ(state->cleanupGate(), (Gate{Gate::Kind::needsAskConfirm, 1}));
+    clean(false);
+    EXPECT_EQ(state->items().size(), 3);
+    EXPECT_TRUE(spy.toasts().isEmpty());
+    EXPECT_EQ(spy.count(Notifications::stateChanged), 0);
+    clean(true);
+    EXPECT_EQ(state->items().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(home.file("Library/Caches/Xcode")));
+}
+
+TEST_F(CleanupTest, MovedItemsLeaveTheListAndFailuresStayPicked) {
+    world->refusedPaths = {item("Slack").path};
+    pick({"Chrome", "Slack"});
+    const QUuid slack = item("Slack").id;
+    clean();
+    EXPECT_FALSE(state->isCleaning());
+    EXPECT_EQ(state->items().size(), 2);
+    EXPECT_EQ(state->selected(), QSet<QUuid>{slack});
+    ASSERT_EQ(state->history().size(), 1);
+    const HistoryEntry entry = state->history().at(0);
+    EXPECT_EQ(entry.summary, "Chrome");
+    EXPECT_EQ(entry.bytes, 3000);
+    EXPECT_EQ(entry.paths, QStringList({home.file("Library/Caches/Chrome")}));
+    EXPECT_EQ(entry.date, world->now);
+    EXPECT_EQ(state->lastCleanupBytes(), 3000);
+    EXPECT_EQ(decodeHistoryDocument(*UserDefaults::standard().data(AppState::historyKey))->size(), 1);
+    EXPECT_FALSE(UserDefaults::standard().contains(AppState::scanCacheKey));
+
+    const auto toasts = spy.payloads(Notifications::toast);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].value("message"), QVariant("Moved " + AppFormat::bytes(3000) + " to the Trash."));
+    EXPECT_EQ(toasts[0].value("undo"), QVariant(true));
+    EXPECT_EQ(alerts, QStringList({"Some items could not be deleted|Slack: Refused: " + item("Slack").path}));
+    EXPECT_EQ(completionSawAlerts, 1);
+}
+
+TEST_F(CleanupTest, WhenEveryMoveFailsNothingIsRecordedAndUndoIsNotOffered) {
+    world->refusedPaths = {item("Chrome").path, item("Slack").path};
+    pick({"Chrome", "Slack"});
+    clean();
+    EXPECT_TRUE(state->history().isEmpty());
+    EXPECT_TRUE(state->lastTrash().isEmpty());
+    const auto toasts = spy.payloads(Notifications::toast);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].value("message"), QVariant("Moved " + AppFormat::bytes(0) + " to the Trash."));
+    EXPECT_EQ(toasts[0].value("undo"), QVariant(false));
+    EXPECT_EQ(alerts.size(), 1);
+}
+
+TEST_F(CleanupTest, APathProtectedAfterTheScanIsRefused) {
+    SettingsStore::update([&](AppSettings& s) { s.addProtectedPath(item("Chrome").path + "/"); });
+    pick({"Chrome", "Slack"});
+    clean();
+    EXPECT_TRUE(QFileInfo::exists(item("Chrome").path));
+    EXPECT_EQ(alerts, QStringList({"Some items could not be deleted|Chrome: Duskmere refused to delete a protected path: "
+                                   + item("Chrome").path}));
+    EXPECT_EQ(state->history().at(0).summary, "Slack");
+}
+
+TEST_F(CleanupTest, SummariesAndTheHundredEntryCap) {
+    auto records = [](int n) {
+        QList<TrashRecord> out;
+        for (int i = 0; i < n; ++i) out.append(TrashRecord{"/o/" + QString::number(i), "/t/" + QString::number(i), 1, "r" + QString::number(i)});
+        return out;
+    };
+    struct Case {
+        int count;
+        QStringList names;
+        QString summary;
+    };
+    for (const Case& c : std::vector<Case>{{5, {"A", "B", "C", "D", "E"}, "A, B, 3 more"},
+                                           {3, {"A", "B", "C"}, "A, B, 1 more"},
+                                           {2, {"A", "B"}, "A, B"},
+                                           {1, {"A"}, "A"},
+                                           {1, {""}, "Cleanup"},
+                                           {2, {"only one name"}, "r0, r1"}}) {
+        state->recordCleanupHistory(records(c.count), c.names, 10);
+        EXPECT_EQ(state->history().at(0).summary, c.summary);
+    }
+    state->recordCleanupHistory({}, {}, 10);
+    state->recordCleanupHistory(records(1), {"Zero"}, 0); // moved, though nothing was measured
+    EXPECT_EQ(state->history().size(), 7);
+    EXPECT_EQ(state->history().at(0).summary, "Zero");
+
+    for (int i = 0; i < 93; ++i) state->recordCleanupHistory(records(1), {"n" + QString::number(i)}, 1);
+    EXPECT_EQ(state->history().size(), 100);
+    EXPECT_EQ(state->history().last().summary, "A, B, 3 more");
+    state->recordCleanupHistory(records(1), {"newest"}, 1);
+    EXPECT_EQ(state->history().size(), 100);
+    EXPECT_EQ(state->history().first().summary, "newest");
+    EXPECT_EQ(state->history().last().summary, "A, B, 1 more");
+}
+
+TEST_F(CleanupTest, UndoRightAfterLaunchHasNothingToUndo) {
+    state->recordCleanupHistory({TrashRecord{"/o", "/t", 1, "o"}}, {"o"}, 1);
+    state.reset();
+    make();
+    ASSERT_EQ(state->history().size(), 1);
+    state->undoLastCleanup();
+    EXPECT_EQ(spy.toasts().last(), "Nothing to undo.");
+}
+
+TEST_F(CleanupTest, UndoBringsTheFilesBackAndStartsAScan) {
+    const QString chromeFile = item("Chrome").path + "/data.bin";
+    const QByteArray before = contents(chromeFile);
+    pick({"Chrome", "Slack"});
+    clean();
+    EXPECT_FALSE(QFileInfo::exists(chromeFile));
+    undo();
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Restored to the original locations · " + AppFormat::bytes(5000) + ".");
+    EXPECT_EQ(contents(chromeFile), before);
+    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Slack/data.bin")));
+    EXPECT_TRUE(state->history().isEmpty());
+    EXPECT_TRUE(state->lastTrash().isEmpty());
+    EXPECT_EQ(state->lastCleanupBytes(), 0);
+    EXPECT_TRUE(state->isScanning());
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    undo();
+    EXPECT_EQ(spy.toasts().last(), "Nothing to undo.");
+}
+
+TEST_F(CleanupTest, UndoOfItemsGoneFromTheTrashKeepsEverything) {
+    pick({"Chrome"});
+    clean();
+    QDir(world->trashFolder).removeRecursively();
+    undo();
+    EXPECT_EQ(spy.toasts().last(), "Those items are no longer in the Trash. Empty Trash may have removed them.");
+    EXPECT_EQ(state->history().size(), 1);
+    EXPECT_EQ(state->lastTrash().size(), 1);
+    EXPECT_FALSE(state->isScanning());
+}
+
+TEST_F(CleanupTest, RestoreCountsMissingAndFailedItems) {
+    pick({"Chrome", "Slack", "Xcode"});
+    clean();
+    const HistoryEntry entry = state->history().at(0);
+    // Chrome is gone from the Trash; something new sits where Slack was.
+    QDir(entry.trashPaths.at(0)).removeRecursively();
+    home.writeFile("Library/Caches/Slack/new.bin", 1);
+    QDir(entry.trashPaths.at(2)).removeRecursively();
+    restore(entry.id);
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Those items are no longer in the Trash.");
+    EXPECT_EQ(state->history().size(), 1);
+    EXPECT_EQ(state->lastTrash().size(), 3);
+}
+
+TEST_F(CleanupTest, RestoreWhereEveryMoveBackFails) {
+    pick({"Slack"});
+    clean();
+    home.writeFile("Library/Caches/Slack/new.bin", 1);
+    restore(state->history().at(0).id);
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Could not restore from Trash.");
+    EXPECT_EQ(state->history().size(), 1);
+}
+
+TEST_F(CleanupTest, OneOfThreeBackRemovesTheEntryAndReportsItsFullSize) {
+    pick({"Chrome", "Slack", "Xcode"});
+    clean();
+    const HistoryEntry entry = state->history().at(0);
+    QDir(entry.trashPaths.at(0)).removeRecursively();
+    QDir(entry.trashPaths.at(1)).removeRecursively();
+    restore(entry.id);
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Restored to the original locations · " + AppFormat::bytes(10000) + ".");
+    EXPECT_TRUE(state->history().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Xcode/data.bin")));
+    // It was the last recorded removal: nothing is left to undo.
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    undo();
+    EXPECT_EQ(spy.toasts().last(), "Nothing to undo.");
+}
+
+TEST_F(CleanupTest, UndoNeverTakesAnEarlierUnrelatedRemoval) {
+    // An entry from an earlier run, whose item is still in the Trash.
+    home.writeFile(".fake-trash/old", 10);
+    const HistoryEntry earlier{QUuid::createUuid(), world->now.addDays(-1), 10, "old", {home.file("old")},
+                               {home.file(".fake-trash/old")}, {"old"}, false};
+    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument({earlier}));
+    state.reset();
+    make();
+    A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000)});
+    pick({"Chrome", "Slack"});
+    clean();
+    ASSERT_EQ(state->history().size(), 2);
+    // Restored from the History screen with one item missing: the entry goes.
+    QDir(state->history().at(0).trashPaths.at(0)).removeRecursively();
+    restore(state->history().at(0).id);
+    waitForRestore();
+    ASSERT_EQ(state->history().size(), 1);
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    undo();
+    EXPECT_EQ(spy.toasts().last(), "Nothing to undo.");
+    EXPECT_FALSE(QFileInfo::exists(home.file("old")));
+}
+
+TEST_F(CleanupTest, AlreadyRestoredAndUnknownEntries) {
+    const HistoryEntry done{QUuid::createUuid(), world->now, 10, "done", {"/a"}, {"/t/a"}, {"a"}, true};
+    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument({done}));
+    state.reset();
+    make();
+    state->restoreHistoryEntry(QUuid::createUuid());
+    EXPECT_TRUE(spy.toasts().isEmpty());
+    state->restoreHistoryEntry(done.id);
+    EXPECT_EQ(spy.toasts(), QStringList({"Already restored."}));
+}
+
+TEST_F(CleanupTest, ItemsWhoseTrashPathIsGoneAreLookedUpByOriginalPath) {
+    pick({"Chrome", "Slack"});
+    clean();
+    const HistoryEntry entry = state->history().at(0);
+    // Chrome's item was renamed inside the Trash; the lookup finds it.
+    const QString renamed = world->trashFolder + "/Chrome renamed";
+    ASSERT_TRUE(QDir().rename(entry.trashPaths.at(0), renamed));
+    services.findInTrash = [&entry, renamed](const QString& original) -> std::optional<QString> {
+        if (original == entry.paths.at(0)) return renamed;
+        return std::nullopt;
+    };
+    state.reset();
+    make();
+    restore(entry.id);
+    waitForRestore();
+    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Chrome/data.bin")));
+    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Slack/data.bin")));
+    EXPECT_TRUE(state->history().isEmpty());
+}
+
+TEST_F(CleanupTest, ASecondPressWhileRestoringIsIgnored) {
+    pick({"Chrome", "Slack"});
+    clean();
+    Latch release;
+    const auto restoreFromTrash = services.restoreFromTrash;
+    services.restoreFromTrash = [&release, restoreFromTrash](const TrashRecord& record) {
+        release.wait();
+        return restoreFromTrash(record);
+    };
+    const QList<HistoryEntry> history = state->history();
+    state.reset();
+    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument(history));
+    make();
+    restore(history.at(0).id);
+    state->restoreHistoryEntry(history.at(0).id);
+    release.open();
+    waitForRestore();
+    QTest::qWait(100);
+    EXPECT_EQ(world->restores, 2);
+    EXPECT_EQ(spy.toasts().size(), toastsBefore + 1);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "app/app_state.h"
+#include "app/notification_spy.h"
+#include "app/notifications.h"
+#include "app/settings_store.h"
+#include "platform/dispatch.h"
+#include "platform/json.h"
+#include "platform/user_defaults.h"
+#include "support/main_loop.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSemaphore>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+// Reaches AppState's internal fields, to set up a state directly.
+class AppStateTestAccess {
+public:
+    static void setItems(AppState& s, QList<CacheItem> items) { s.items_ = std::move(items); }
+    static void setSelected(AppState& s, QSet<QUuid> picks) { s.selected_ = std::move(picks); }
+    static void setLargeFiles(AppState& s, QList<LargeFileItem> files) { s.largeFiles_ = std::move(files); }
+    static void setApps(AppState& s, QList<AppLeftover> apps) { s.apps_ = std::move(apps); }
+    static void setMap(AppState& s, std::optional<QList<MapSlice>> map) { s.storageMapSlices_ = std::move(map); }
+    static void setDisk(AppState& s, DiskInfo disk) { s.disk_ = disk; }
+    static void setScanning(AppState& s, bool on) { s.isScanning_ = on; }
+    static void setCleaning(AppState& s, bool on) { s.isCleaning_ = on; }
+    static double junkScanFraction(const AppState& s) { return s.junkScanFraction_; }
+    static double mapScanFraction(const AppState& s) { return s.mapScanFraction_; }
+    static qint64 storageMapGeneration(const AppState& s) { return s.storageMapGeneration_; }
+    static std::optional<QUuid> lastTrashEntryID(const AppState& s) { return s.lastTrashEntryID_; }
+};
+
+// A one-way signal between a test and a fake running on a background thread.
+class Latch {
+public:
+    void open() { semaphore_.release(1000000); }
+    // False when it was not opened within the time (the test then fails, not hangs).
+    bool wait(int ms = 20000) {
+        if (!semaphore_.tryAcquire(1, ms)) return false;
+        semaphore_.release(1);
+        return true;
+    }
+
+private:
+    QSemaphore semaphore_;
+};
+
+// The world the fake services act on: scripted probe results, a clock and a
+// Trash that is a plain folder of the temporary home.
+struct FakeWorld {
+    QMutex mutex;
+    DiskInfo disk{500'000'000'000, 300'000'000'000, 200'000'000'000};
+    QDateTime now = QDateTime(QDate(2026, 3, 4), QTime(10, 0), Qt::UTC);
+    QList<CacheItem> findings;
+    QList<LargeFileItem> largeFiles;
+    QList<AppLeftover> apps;
+    QList<MapSlice> map;
+    QStringList refusedPaths; // the fake mover fails these
+    std::atomic<int> cacheScans = 0, largeFileScans = 0, appScans = 0, mapMeasures = 0, restores = 0;
+    QString trashFolder;
+
+    // Moves `path` into the fake Trash under a free name.
+    TrashOutcome moveToTrash(const QString& path) {
+        QMutexLocker lock(&mutex);
+        if (refusedPaths.contains(path)) return {std::nullopt, QStringLiteral("Refused: ") + path};
+        QDir().mkpath(trashFolder);
+        const QString name = QFileInfo(path).fileName();
+        QString target = trashFolder + "/" + name;
+        for (int n = 2; QFileInfo::exists(target); ++n) target = trashFolder + "/" + name + " " + QString::number(n);
+        if (!QDir().rename(path, target)) return {std::nullopt, QStringLiteral("Cannot move ") + path};
+        return {target, std::nullopt};
+    }
+};
+
+inline CacheItem finding(const QString& name, qint64 bytes, CacheSafety safety = CacheSafety::safe,
+                         CacheCategory category = CacheCategory::apps, const QString& path = {}) {
+    CacheItem item;
+    item.name = name;
+    item.path = path.isEmpty() ? QStringLiteral("/nowhere/") + name : path;
+    item.bytes = bytes;
+    item.category = category;
+    item.safety = safety;
+    item.genericName = QStringLiteral("Cache");
+    return item;
+}
+
+inline MapSlice slice(const QString& name, qint64 bytes, QList<MapChild> children = {}) {
+    return MapSlice{QUuid::createUuid(), name, bytes, Theme::mapColor(name), std::move(children)};
+}
+
+inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
+    AppServices s;
+    s.currentDisk = [world] {
+        QMutexLocker lock(&world->mutex);
+        return world->disk;
+    };
+    s.scanCaches = [world](const CacheScanOptions&, const AppServices::ScanProgressHandler& progress) {
+        ++world->cacheScans;
+        QList<CacheItem> found;
+        {
+            QMutexLocker lock(&world->mutex);
+            found = world->findings;
+        }
+        if (progress) progress(ScanProgress{1.0, QStringLiteral("Scan complete"), 0, int(found.size()), std::nullopt});
+        return found;
+    };
+    s.scanLargeFiles = [world](qint64, const QString&) {
+        ++world->largeFileScans;
+        QMutexLocker lock(&world->mutex);
+        return world->largeFiles;
+    };
+    s.scanApps = [world](const QString&) {
+        ++world->appScans;
+        QMutexLocker lock(&world->mutex);
+        return world->apps;
+    };
+    s.measureStorageMap = [world](const DiskInfo&, const AppServices::MapProgressHandler&, const std::function<void()>&) {
+        ++world->mapMeasures;
+        QMutexLocker lock(&world->mutex);
+        return world->map;
+    };
+    s.moveFindingToTrash = [world](const QString& path) { return world->moveToTrash(path); };
+    s.trashItem = s.moveFindingToTrash;
+    s.recycle = [world](const QStringList& paths) {
+        RecycleOutcome outcome;
+        for (const QString& path : paths) {
+            const TrashOutcome moved = world->moveToTrash(path);
+            if (moved.trashPath) outcome.moved.append({path, *moved.trashPath});
+            else if (!outcome.error) outcome.error = moved.error;
+        }
+        return outcome;
+    };
+    s.restoreFromTrash = [world](const TrashRecord& record) -> std::optional<QString> {
+        ++world->restores;
+        if (QFileInfo::exists(record.originalPath)) return QStringLiteral("Destination already exists: ") + record.originalPath;
+        QDir().mkpath(QFileInfo(record.originalPath).path());
+        if (!QDir().rename(record.trashURL, record.originalPath)) return QStringLiteral("Cannot move back");
+        return std::nullopt;
+    };
+    s.findInTrash = [](const QString&) -> std::optional<QString> { return std::nullopt; };
+    s.now = [world] {
+        QMutexLocker lock(&world->mutex);
+        return world->now;
+    };
+    s.homeDirectory = [] { return QDir::homePath(); };
+    return s;
+}
+
+// A fresh temporary home, fresh preferences and settings, fake services and a
+// notification spy for every test.
+class AppStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserDefaults::resetStandardForTesting();
+        SettingsStore::resetForTesting();
+        world->trashFolder = home.file(QStringLiteral(".fake-trash"));
+        services = fakeServices(world);
+    }
+    void TearDown() override {
+        // Let background work of this test hand its results back before the state goes.
+        testing_support::waitUntil([this] { return !state || (!state->isBusy() && !state->isMeasuringStorageMap()
+                                                              && !state->isScanningApps() && !state->isScanningLargeFiles()); },
+                                   20000);
+        state.reset();
+    }
+
+    AppState& make() {
+        state = std::make_unique<AppState>(services);
+        return *state;
+    }
+    // Runs a whole combined scan with what the world holds.
+    void scanToEnd() {
+        state->startScan();
+        ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    }
+
+    testing_support::TempHome home;
+    std::shared_ptr<FakeWorld> world = std::make_shared<FakeWorld>();
+    AppServices services;
+    std::unique_ptr<AppState> state;
+    NotificationSpy spy;
+};

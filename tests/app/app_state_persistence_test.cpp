@@ -1,0 +1,157 @@
+#include "app/app_state_fixture.h"
+
+namespace {
+
+using A = AppStateTestAccess;
+
+class PersistenceTest : public AppStateTest {
+protected:
+    ScanCache cacheSavedSecondsAgo(double seconds) {
+        ScanCache cache;
+        cache.savedAt = world->now.addMSecs(qint64(-seconds * 1000));
+        cache.items = {finding("Chrome", 300, CacheSafety::safe, CacheCategory::browser, "/h/Library/Caches/Google"),
+                       finding("Backups", 900, CacheSafety::askFirst, CacheCategory::optionalLarge, "/h/Backup"),
+                       finding("Slack", 200, CacheSafety::safe, CacheCategory::apps, "/h/Library/Caches/Slack")};
+        cache.map = {{"Apps", 50, {MapChild{QUuid::createUuid(), "Xcode", 40}}},
+                     {"Photos & Media", 10, {}},
+                     {"iCloud Drive", 5, {}},
+                     {"Messages", 4, {}},
+                     {"Other", 3, {}},
+                     {"Free", 1, {}}};
+        cache.largeFiles = {LargeFileItem{LargeFileItem::stableID("/h/a.mov"), "a.mov", "~", "/h/a.mov", 70, "1 year", "Movie"}};
+        cache.apps = {AppLeftover{LargeFileItem::stableID("/Applications/X.app"), "X", 80, 0, "today", "/Applications/X.app"}};
+        cache.diskTotal = 1000;
+        cache.diskUsed = 600;
+        cache.diskFree = 400;
+        return cache;
+    }
+    void store(const ScanCache& cache) { UserDefaults::standard().setData(AppState::scanCacheKey, encodeScanCacheDocument(cache)); }
+};
+
+TEST_F(PersistenceTest, ScanCacheAgeDecidesItsFate) {
+    struct Case {
+        const char* what;
+        double age;
+        bool restored;
+    };
+    for (const Case& c : std::vector<Case>{{"47 hours", 47 * 3600.0, true},
+                                           {"exactly 48 hours", 172800.0, true},
+                                           {"a millisecond past 48 hours", 172800.001, false},
+                                           {"49 hours", 49 * 3600.0, false},
+                                           {"saved in the future", -3600.0, true}}) {
+        SCOPED_TRACE(c.what);
+        store(cacheSavedSecondsAgo(c.age));
+        make();
+        EXPECT_EQ(state->items().size(), c.restored ? 3 : 0);
+        EXPECT_EQ(UserDefaults::standard().contains(AppState::scanCacheKey), c.restored);
+        EXPECT_EQ(state->scanProgress().label, c.restored ? "Last scan" : "Ready");
+        state.reset();
+    }
+    EXPECT_EQ(spy.count(Notifications::stateChanged), 0);
+}
+
+TEST_F(PersistenceTest, RestoresTheLastScanWithSafePicksAndColoursByName) {
+    store(cacheSavedSecondsAgo(60));
+    make();
+    ASSERT_EQ(state->items().size(), 3);
+    EXPECT_EQ(state->selected().size(), 2);
+    EXPECT_FALSE(state->hasAskFirstSelected());
+    EXPECT_EQ(state->selectedItemID(), state->items().at(0).id);
+    EXPECT_EQ(state->scanProgress(), (ScanProgress{1.0, "Last scan", 1400, 3, std::nullopt}));
+    EXPECT_EQ(state->largeFiles().size(), 1);
+    EXPECT_TRUE(state->largeFileSelection().isEmpty());
+    EXPECT_EQ(state->apps().size(), 1);
+
+    const QList<MapSlice> map = *state->storageMapSlices();
+    const std::vector<std::pair<QString, QColor>> expected = {
+        {"Apps", Theme::mapApps()},   {"Photos & Media", Theme::mapPhotos()}, {"iCloud Drive", Theme::mapICloud()},
+        {"Messages", Theme::mapICloud()}, {"Other", Theme::mapOther()},     {"Free", Theme::mapFree()}};
+    ASSERT_EQ(map.size(), qsizetype(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(map[i].name, expected[i].first);
+        EXPECT_EQ(map[i].color, expected[i].second);
+    }
+    EXPECT_EQ(map[0].children.at(0).name, "Xcode");
+    // The live disk replaces the cached figures, and "Free" follows it.
+    EXPECT_EQ(state->disk(), world->disk);
+    EXPECT_EQ(map.last().bytes, world->disk.free);
+}
+
+TEST_F(PersistenceTest, ACacheWithoutFindingsOrMapStillCountsAsAMap) {
+    ScanCache cache = cacheSavedSecondsAgo(10);
+    cache.items.clear();
+    cache.map.clear();
+    store(cache);
+    make();
+    EXPECT_FALSE(state->selectedItemID());
+    ASSERT_TRUE(state->storageMapSlices());
+    EXPECT_TRUE(state->storageMapSlices()->isEmpty());
+    state->ensureStorageMap();
+    EXPECT_FALSE(state->isMeasuringStorageMap());
+}
+
+TEST_F(PersistenceTest, AFindingProtectedSinceThatScanDoesNotComeBack) {
+    SettingsStore::update([](AppSettings& s) { s.addProtectedPath("/h/Library/Caches/Google/"); });
+    store(cacheSavedSecondsAgo(10));
+    make();
+    ASSERT_EQ(state->items().size(), 2);
+    EXPECT_EQ(state->items().at(0).name, "Backups");
+    EXPECT_EQ(state->selected().size(), 1);
+    EXPECT_EQ(state->selectedItem()->name, "Slack");
+}
+
+TEST_F(PersistenceTest, SavedScanCacheLoadsBackAsItWasSaved) {
+    make();
+    A::setItems(*state, {finding("One", 5), finding("Two", 7, CacheSafety::askFirst)});
+    A::setMap(*state, QList<MapSlice>{slice("Documents", 9, {MapChild{QUuid::createUuid(), "Thesis", 8}}), slice("Free", 4)});
+    A::setApps(*state, {AppLeftover{QUuid::createUuid(), "Y", 1, 0, "today", ""}});
+    state->saveScanCache();
+    const std::optional<ScanCache> saved = decodeScanCacheDocument(*UserDefaults::standard().data(AppState::scanCacheKey));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->savedAt, world->now);
+    EXPECT_EQ(saved->items, state->items());
+    EXPECT_EQ(saved->map.size(), 2);
+    EXPECT_EQ(saved->map.at(0).children.at(0).name, "Thesis");
+    EXPECT_EQ(saved->diskFree, world->disk.free);
+
+    const QList<CacheItem> items = state->items();
+    state.reset();
+    make();
+    EXPECT_EQ(state->items(), items);
+    EXPECT_EQ(state->storageMapSlices()->at(0).color, Theme::mapDocuments());
+}
+
+TEST_F(PersistenceTest, NoMapIsSavedAsAnEmptyList) {
+    make();
+    state->saveScanCache();
+    EXPECT_TRUE(decodeScanCacheDocument(*UserDefaults::standard().data(AppState::scanCacheKey))->map.isEmpty());
+}
+
+TEST_F(PersistenceTest, UnreadableDocumentsAreIgnoredAndKeptAside) {
+    const QByteArray history = R"([{"id": "not a uuid", "date": 1, "bytes": 1, "summary": "x"}])";
+    const QByteArray cache = R"({"savedAt": 1, "future": true})";
+    UserDefaults::standard().setData(AppState::historyKey, history);
+    UserDefaults::standard().setData(AppState::scanCacheKey, cache);
+    make();
+    EXPECT_TRUE(state->history().isEmpty());
+    EXPECT_TRUE(state->items().isEmpty());
+    EXPECT_EQ(UserDefaults::standard().data(AppState::historyKey), history);
+    EXPECT_EQ(UserDefaults::standard().data(AppState::scanCacheKey), cache);
+
+    state->saveHistory();
+    state->saveScanCache();
+    EXPECT_EQ(UserDefaults::standard().data(AppState::unreadableKey(AppState::historyKey)), history);
+    EXPECT_EQ(UserDefaults::standard().data(AppState::unreadableKey(AppState::scanCacheKey)), cache);
+    EXPECT_EQ(decodeHistoryDocument(*UserDefaults::standard().data(AppState::historyKey)), QList<HistoryEntry>{});
+}
+
+TEST_F(PersistenceTest, HistoryLoadsAtCreationNewestFirst) {
+    HistoryEntry older{QUuid::createUuid(), world->now.addDays(-2), 10, "Old", {"/a"}, {"/t/a"}, {"a"}, true};
+    HistoryEntry newer{QUuid::createUuid(), world->now.addDays(-1), 20, "New", {}, {}, {}, false};
+    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument({newer, older}));
+    make();
+    EXPECT_EQ(state->history(), (QList<HistoryEntry>{newer, older}));
+    EXPECT_TRUE(state->lastTrash().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "app/app_state_fixture.h"
+
+namespace {
+
+using A = AppStateTestAccess;
+constexpr qint64 GB = 1'000'000'000;
+constexpr qint64 MB = 1'000'000;
+
+// name:bytes of each slice, and of each child after a slash.
+QStringList shape(const QList<MapSlice>& slices) {
+    QStringList out;
+    for (const MapSlice& s : slices) {
+        QString text = s.name + ":" + QString::number(s.bytes);
+        for (const MapChild& c : s.children) text += "/" + c.name + ":" + QString::number(c.bytes);
+        out.append(text);
+    }
+    return out;
+}
+
+QString n(qint64 bytes) {
+    return QString::number(bytes);
+}
+
+class DiskBarTest : public AppStateTest {
+protected:
+    void SetUp() override {
+        AppStateTest::SetUp();
+        make();
+    }
+    QStringList bar(std::optional<QList<MapSlice>> map, qint64 used, qint64 free = 100 * GB) {
+        A::setMap(*state, std::move(map));
+        A::setDisk(*state, DiskInfo{used + free, used, free});
+        return shape(state->diskBarSlices());
+    }
+};
+
+TEST_F(DiskBarTest, Scenarios) {
+    const MapChild kept{QUuid::createUuid(), "macOS", 10 * GB};
+    struct Case {
+        const char* what;
+        QList<MapSlice> map;
+        qint64 used;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"exact fit, Free from the disk", {slice("Apps", 50 * GB), slice("Documents", 30 * GB), slice("Free", 1)}, 80 * GB,
+         {"Apps:" + n(50 * GB), "Documents:" + n(30 * GB), "Free:" + n(100 * GB)}},
+        {"shortfall goes into System after its own children",
+         {slice("Apps", 50 * GB), slice("Documents", 20 * GB), slice("System", 10 * GB, {kept}), slice("Free", 100 * GB)}, 82 * GB,
+         {"Apps:" + n(50 * GB), "Documents:" + n(20 * GB),
+          "System:" + n(12 * GB) + "/macOS:" + n(10 * GB) + "/Other system:" + n(2 * GB), "Free:" + n(100 * GB)}},
+        {"shortfall into Other when there is no System", {slice("Apps", 50 * GB), slice("Other", 5 * GB)}, 60 * GB,
+         {"Apps:" + n(50 * GB), "Other:" + n(10 * GB), "Free:" + n(100 * GB)}},
+        {"shortfall makes a new System", {slice("Apps", 50 * GB)}, 53 * GB,
+         {"Apps:" + n(50 * GB), "System:" + n(3 * GB) + "/macOS & system data:" + n(3 * GB), "Free:" + n(100 * GB)}},
+        {"half a megabyte either way is left alone", {slice("Apps", 50 * GB)}, 50 * GB + MB / 2,
+         {"Apps:" + n(50 * GB), "Free:" + n(100 * GB)}},
+        {"exactly the tolerance is corrected", {slice("Apps", 50 * GB)}, 50 * GB + 1'000'001,
+         {"Apps:" + n(50 * GB), "System:1000001/macOS & system data:1000001", "Free:" + n(100 * GB)}},
+        {"excess removes System, then trims Other",
+         {slice("Apps", 50 * GB), slice("System", 2 * GB), slice("Other", 5 * GB)}, 54 * GB,
+         {"Apps:" + n(50 * GB), "Other:" + n(4 * GB), "Free:" + n(100 * GB)}},
+        {"excess trims System", {slice("Apps", 50 * GB), slice("System", 3500 * MB)}, 50500 * MB,
+         {"Apps:" + n(50 * GB), "System:" + n(500 * MB), "Free:" + n(100 * GB)}},
+        {"a remainder under the tolerance removes the slice", {slice("Apps", 50 * GB), slice("System", 3000500000)},
+         50 * GB + 500000, {"Apps:" + n(50 * GB), "Free:" + n(100 * GB)}},
+        {"excess with neither System nor Other ends", {slice("Apps", 50 * GB), slice("Documents", 20 * GB)}, 60 * GB,
+         {"Apps:" + n(50 * GB), "Documents:" + n(20 * GB), "Free:" + n(100 * GB)}},
+        {"excess beyond System and Other is dropped", {slice("Apps", 50 * GB), slice("System", 1 * GB), slice("Other", 1 * GB)},
+         40 * GB, {"Apps:" + n(50 * GB), "Free:" + n(100 * GB)}},
+        {"buckets in fixed order; Photos & Media is Photos; later replaces earlier",
+         {slice("Photos & Media", 2 * GB), slice("Developer", 3 * GB), slice("Apps", 1 * GB), slice("Apps", 4 * GB)}, 9 * GB,
+         {"Apps:" + n(4 * GB), "Developer:" + n(3 * GB), "Photos & Media:" + n(2 * GB), "Free:" + n(100 * GB)}},
+        {"iCloud Drive folds into Other with its children; unknown names bring only bytes",
+         {slice("Apps", 5 * GB), slice("iCloud Drive", 2 * GB, {kept}), slice("Games", 1 * GB, {kept})}, 8 * GB,
+         {"Apps:" + n(5 * GB), "Other:" + n(3 * GB) + "/macOS:" + n(10 * GB), "Free:" + n(100 * GB)}},
+        {"only Free and empty areas: the Used fallback", {slice("Free", 5 * GB), slice("Apps", 0)}, 70 * GB,
+         {"Used:" + n(70 * GB), "Free:" + n(100 * GB)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(bar(c.map, c.used), c.expected);
+    }
+}
+
+TEST_F(DiskBarTest, FallbackUsesTheAppsColourWhileTheMapScreenUsesOther) {
+    A::setScanning(*state, true); // no measurement from this test
+    A::setMap(*state, std::nullopt);
+    A::setDisk(*state, DiskInfo{10, 6, 4});
+    const QList<MapSlice> bar = state->diskBarSlices();
+    ASSERT_EQ(shape(bar), QStringList({"Used:6", "Free:4"}));
+    EXPECT_EQ(bar[0].color, Theme::mapApps());
+    EXPECT_EQ(bar[1].color, Theme::mapFree());
+    const QList<MapSlice> map = state->mapSlices();
+    ASSERT_EQ(shape(map), QStringList({"Used:6", "Free:4"}));
+    EXPECT_EQ(map[0].color, Theme::mapOther());
+    A::setDisk(*state, DiskInfo{});
+    EXPECT_TRUE(state->diskBarSlices().isEmpty());
+    EXPECT_TRUE(state->mapSlices().isEmpty());
+    A::setScanning(*state, false);
+}
+
+TEST_F(DiskBarTest, TheFirstCallStartsOneMeasurement) {
+    Latch release;
+    services.measureStorageMap = [this, &release](const DiskInfo&, const AppServices::MapProgressHandler&,
+                                                   const std::function<void()>&) {
+        ++world->mapMeasures;
+        release.wait();
+        return QList<MapSlice>{slice("Apps", 5)};
+    };
+    make();
+    state->diskBarSlices();
+    state->diskBarSlices();
+    EXPECT_EQ(A::storageMapGeneration(*state), 1);
+    release.open();
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isMeasuringStorageMap(); }));
+    EXPECT_EQ(world->mapMeasures, 1);
+}
+
+TEST_F(DiskBarTest, PatchFollowsTheLiveFreeSpace) {
+    const MapSlice free = slice("Free", 7);
+    A::setMap(*state, QList<MapSlice>{slice("Apps", 5), free});
+    A::setDisk(*state, DiskInfo{100, 60, 40});
+    state->patchStorageMapDiskTotals();
+    EXPECT_EQ(shape(*state->storageMapSlices()), QStringList({"Apps:5", "Free:40"}));
+    EXPECT_NE(state->storageMapSlices()->at(1).id, free.id);
+
+    A::setMap(*state, QList<MapSlice>{slice("Apps", 5)});
+    A::setDisk(*state, DiskInfo{100, 100, 0});
+    state->patchStorageMapDiskTotals();
+    EXPECT_EQ(shape(*state->storageMapSlices()), QStringList({"Apps:5"}));
+    A::setDisk(*state, DiskInfo{100, 70, 30});
+    state->patchStorageMapDiskTotals();
+    EXPECT_EQ(shape(*state->storageMapSlices()), QStringList({"Apps:5", "Free:30"}));
+    EXPECT_EQ(state->mapSlices(), *state->storageMapSlices());
+
+    A::setMap(*state, QList<MapSlice>{});
+    state->patchStorageMapDiskTotals();
+    EXPECT_TRUE(state->storageMapSlices()->isEmpty());
+}
+
+} // namespace
