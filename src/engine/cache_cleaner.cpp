@@ -19,6 +19,14 @@ bool somethingAt(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
+// "/a/b/" names the item b inside /a, as "/a/b" does; taken as it stands, its
+// "folder" would be /a/b itself, and the restore would make the destination.
+QString withoutTrailingSlashes(QString path) {
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
 } // namespace
 
 CleanError::CleanError(Kind kind, const QString& payload)
@@ -103,7 +111,8 @@ std::optional<QString> moveToTrash(const QString& path) {
 }
 
 void restoreFromTrash(const TrashRecord& record) {
-    const QString destination = record.originalPath;
+    const QString destination = withoutTrailingSlashes(record.originalPath);
+    const QString trashPath = withoutTrailingSlashes(record.trashURL);
     const QString folder = QFileInfo(destination).path();
     if (!somethingAt(folder)) {
         std::error_code error;
@@ -116,11 +125,11 @@ void restoreFromTrash(const TrashRecord& record) {
     const QString missing = QStringLiteral("Missing from Trash: ") + record.name;
     if (somethingAt(destination))
         throw CleanError::restoreFailed(destinationTaken);
-    if (!somethingAt(record.trashURL))
+    if (!somethingAt(trashPath))
         throw CleanError::restoreFailed(missing);
     // The move itself refuses to replace, so something that appears at the
     // destination after the check above is never overwritten either.
-    const Trash::RestoreResult restored = Trash::restore(record.trashURL, destination);
+    const Trash::RestoreResult restored = Trash::restore(trashPath, destination);
     if (restored.ok)
         return;
     if (restored.destinationExists)

@@ -273,8 +273,10 @@ bool isPackage(const QString& path) {
 
 std::optional<QDateTime> lastOpenedDate(const QString& path) {
     // Last-used metadata does not exist here; the access date is the answer.
+    // Not for a folder: listing it moves that date, and our own sizing lists
+    // every package, so a package would look opened at the last scan.
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists() || info.isDir())
         return std::nullopt;
     const QDateTime accessed = info.lastRead();
     if (!accessed.isValid())
@@ -346,7 +348,6 @@ QList<LargeFileItem> scan(qint64 minBytes, const QString& home) {
             continue;
         if (info.isDir() && !isPackage(path))
             continue;
-        // Dates first: sizing a package reads its folders, which moves their access dates.
         QDateTime date = lastOpenedDate(path).value_or(info.lastModified());
         if (!date.isValid())
             date = distantPast();

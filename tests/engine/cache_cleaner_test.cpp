@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "engine/cache_cleaner.h"
 
 #include "support/temp_home.h"
@@ -11,17 +12,10 @@
 
 namespace {
 
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing_support::readFile;
+using testing_support::writeFile;
 
-void writeText(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
+
 
 QString trashFolder() {
     return qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
@@ -94,17 +88,17 @@ TEST(CacheCleaner, MovesToTheTrashFindsByOriginalPathAndRestores) {
     testing_support::TempHome home;
     const QString original = home.writeFile("Library/Caches/com.example.app/blob", 5000);
     const QString folder = QFileInfo(original).path();
-    const QByteArray before = contents(original);
+    const QByteArray before = readFile(original);
 
     const std::optional<QString> trashed = CacheCleaner::moveToTrash(folder);
     ASSERT_TRUE(trashed.has_value());
     EXPECT_TRUE(trashed->startsWith(trashFolder() + "/files/")) << qPrintable(*trashed);
     EXPECT_FALSE(QFileInfo::exists(folder));
-    EXPECT_EQ(contents(*trashed + "/blob"), before);
+    EXPECT_EQ(readFile(*trashed + "/blob"), before);
     EXPECT_EQ(CacheCleaner::findInTrash(folder), trashed);
 
     CacheCleaner::restoreFromTrash(TrashRecord{folder, *trashed, 0, QStringLiteral("com.example.app")});
-    EXPECT_EQ(contents(original), before);
+    EXPECT_EQ(readFile(original), before);
     EXPECT_FALSE(QFileInfo::exists(*trashed));
     EXPECT_EQ(trashInfoCount(), 0);
     EXPECT_EQ(CacheCleaner::findInTrash(folder), std::nullopt);
@@ -113,9 +107,9 @@ TEST(CacheCleaner, MovesToTheTrashFindsByOriginalPathAndRestores) {
 TEST(CacheCleaner, FindsByRecordedOriginalNeverByName) {
     testing_support::TempHome home;
     // Two different folders share the name "Cache"; a third only begins with it.
-    writeText(home.file("Library/Application Support/Code/Cache/which"), "code");
-    writeText(home.file("Library/Application Support/Cursor/Cache/which"), "cursor");
-    writeText(home.file("Library/Caches/foobar/which"), "foobar");
+    writeFile(home.file("Library/Application Support/Code/Cache/which"), "code");
+    writeFile(home.file("Library/Application Support/Cursor/Cache/which"), "cursor");
+    writeFile(home.file("Library/Caches/foobar/which"), "foobar");
     const QString code = home.file("Library/Application Support/Code/Cache");
     const QString cursor = home.file("Library/Application Support/Cursor/Cache");
     const std::optional<QString> codeTrash = CacheCleaner::moveToTrash(code);
@@ -126,7 +120,7 @@ TEST(CacheCleaner, FindsByRecordedOriginalNeverByName) {
 
     const std::optional<QString> found = CacheCleaner::findInTrash(cursor);
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(contents(*found + "/which"), QByteArray("cursor"));
+    EXPECT_EQ(readFile(*found + "/which"), QByteArray("cursor"));
     EXPECT_EQ(CacheCleaner::findInTrash(code), codeTrash);
     EXPECT_EQ(CacheCleaner::findInTrash(home.file("Library/Caches/foo")), std::nullopt);
     EXPECT_EQ(CacheCleaner::findInTrash(home.file("Library/Caches/Cache")), std::nullopt);
@@ -135,10 +129,10 @@ TEST(CacheCleaner, FindsByRecordedOriginalNeverByName) {
 TEST(CacheCleaner, RestoreNeverOverwritesAnOccupiedPlace) {
     testing_support::TempHome home;
     const QString original = home.file("Library/Caches/com.example.app");
-    writeText(original + "/data", "old");
+    writeFile(original + "/data", "old");
     const std::optional<QString> trashed = CacheCleaner::moveToTrash(original);
     ASSERT_TRUE(trashed.has_value());
-    writeText(original + "/data", "new");
+    writeFile(original + "/data", "new");
 
     try {
         CacheCleaner::restoreFromTrash(TrashRecord{original, *trashed, 0, QStringLiteral("com.example.app")});
@@ -147,8 +141,8 @@ TEST(CacheCleaner, RestoreNeverOverwritesAnOccupiedPlace) {
         EXPECT_EQ(error.kind(), CacheCleaner::CleanError::Kind::restoreFailed);
         EXPECT_EQ(error.message(), QStringLiteral("Destination already exists: ") + original);
     }
-    EXPECT_EQ(contents(original + "/data"), QByteArray("new"));
-    EXPECT_EQ(contents(*trashed + "/data"), QByteArray("old"));
+    EXPECT_EQ(readFile(original + "/data"), QByteArray("new"));
+    EXPECT_EQ(readFile(*trashed + "/data"), QByteArray("old"));
     EXPECT_EQ(trashInfoCount(), 1);
 
     // A dangling link occupies the place too.
@@ -162,13 +156,28 @@ TEST(CacheCleaner, RestoreNeverOverwritesAnOccupiedPlace) {
 TEST(CacheCleaner, RestoreRecreatesMissingParentFolders) {
     testing_support::TempHome home;
     const QString original = home.writeFile("Library/Caches/vendor/app/deep/item.bin", 2000);
-    const QByteArray before = contents(original);
+    const QByteArray before = readFile(original);
     const std::optional<QString> trashed = CacheCleaner::moveToTrash(original);
     ASSERT_TRUE(trashed.has_value());
     ASSERT_TRUE(QDir(home.file("Library/Caches/vendor")).removeRecursively());
 
     CacheCleaner::restoreFromTrash(TrashRecord{original, *trashed, 2000, QStringLiteral("item.bin")});
-    EXPECT_EQ(contents(original), before);
+    EXPECT_EQ(readFile(original), before);
+}
+
+TEST(CacheCleaner, RestoreOfPathsGivenWithATrailingSlash) {
+    testing_support::TempHome home;
+    const QString original = home.file("Library/Caches/com.example.app");
+    writeFile(original + "/data", "kept");
+    const std::optional<QString> trashed = CacheCleaner::moveToTrash(original + "/");
+    ASSERT_TRUE(trashed.has_value());
+    ASSERT_FALSE(QFileInfo::exists(original));
+
+    // The slash names the same item: no empty folder is made in its place first.
+    CacheCleaner::restoreFromTrash(TrashRecord{original + "/", *trashed + "/", 0, QStringLiteral("com.example.app")});
+    EXPECT_EQ(readFile(original + "/data"), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo::exists(*trashed));
+    EXPECT_EQ(trashInfoCount(), 0);
 }
 
 TEST(CacheCleaner, RestoreOfAnItemGoneFromTheTrash) {

@@ -197,6 +197,31 @@ TEST(LargeFilesProbe, ScanKeepsOldLargeFiles) {
     EXPECT_EQ(items[2].bytes, 5000);
 }
 
+TEST(LargeFilesProbe, SizingAPackageDoesNotMakeItLookOpened) {
+    testing_support::TempHome home;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    home.writeFile("Movies/Old.fcpbundle/media/clip.bin", 64 * 1024);
+    const QString package = home.file("Movies/Old.fcpbundle");
+    setDates(package, now.addDays(-400));
+    // Listed just now (as our own sizing does): the access date moves, the
+    // modification date stays.
+    const timespec times[2] = {{static_cast<time_t>(now.toSecsSinceEpoch()), 0},
+                               {static_cast<time_t>(now.addDays(-400).toSecsSinceEpoch()), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(package).constData(), times, 0), 0);
+
+    EXPECT_FALSE(lastOpenedDate(package));
+    const QString file = writeOld(home, "Movies/old.mov", 10);
+    ASSERT_TRUE(lastOpenedDate(file));
+
+    // A second scan still finds it, after the first one sized it.
+    for (int round = 0; round < 2; ++round) {
+        const QList<LargeFileItem> items = scan(64 * 1024, home.path());
+        ASSERT_EQ(items.size(), 1) << "round " << round;
+        EXPECT_EQ(items[0].fullPath, package);
+        EXPECT_EQ(items[0].ageLabel, "13 months");
+    }
+}
+
 TEST(LargeFilesProbe, ScanReturnsTheFortyLargest) {
     testing_support::TempHome home;
     for (int i = 1; i <= 50; ++i)

@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "platform/trash.h"
 
 #include "support/temp_home.h"
@@ -16,23 +17,16 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace {
 
+using testing_support::readFile;
+using testing_support::writeFile;
+
 bool exists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
 
-void writeText(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(text);
-}
 
-QByteArray readText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Writes `text` at `path` and moves it to the Trash; returns where it went.
 QString trashed(const QString& path, const QByteArray& text) {
-    writeText(path, text);
+    writeFile(path, text);
     const auto moved = Trash::moveToTrash(path);
     EXPECT_TRUE(moved.ok) << moved.error.toStdString();
     return moved.trashPath;
@@ -44,7 +38,7 @@ QString infoFor(const QString& trashPath) {
 }
 
 QByteArray recordedPath(const QString& trashPath) {
-    for (const QByteArray& line : readText(infoFor(trashPath)).split('\n'))
+    for (const QByteArray& line : readFile(infoFor(trashPath)).split('\n'))
         if (line.startsWith("Path="))
             return line.mid(5);
     return {};
@@ -60,14 +54,14 @@ TEST(TrashMove, MovesAFileIntoTheHomeTrashAndRecordsWhereItCameFrom) {
     testing_support::TempHome home;
     ASSERT_FALSE(exists(home.file(QStringLiteral(".local/share"))));
     const QString original = home.file(QStringLiteral("Library/Caches/com.example/cache.db"));
-    writeText(original, "cached");
+    writeFile(original, "cached");
 
     const auto moved = Trash::moveToTrash(original);
     ASSERT_TRUE(moved.ok) << moved.error.toStdString();
     EXPECT_TRUE(moved.error.isEmpty());
     EXPECT_EQ(QFileInfo(moved.trashPath).path(), homeTrashFiles(home));
     EXPECT_FALSE(exists(original));
-    EXPECT_EQ(readText(moved.trashPath), "cached");
+    EXPECT_EQ(readFile(moved.trashPath), "cached");
     EXPECT_EQ(recordedPath(moved.trashPath), QFile::encodeName(original));
     EXPECT_EQ(Trash::findByOriginalPath(original), moved.trashPath);
 }
@@ -75,19 +69,19 @@ TEST(TrashMove, MovesAFileIntoTheHomeTrashAndRecordsWhereItCameFrom) {
 TEST(TrashMove, MovesAFolderWithItsContentsAndBringsItBack) {
     testing_support::TempHome home;
     const QString folder = home.file(QStringLiteral(".cache/tool"));
-    writeText(folder + QStringLiteral("/a/b.txt"), "inner");
-    writeText(folder + QStringLiteral("/.hidden"), "dot");
+    writeFile(folder + QStringLiteral("/a/b.txt"), "inner");
+    writeFile(folder + QStringLiteral("/.hidden"), "dot");
 
     const auto moved = Trash::moveToTrash(folder + QStringLiteral("/"));
     ASSERT_TRUE(moved.ok) << moved.error.toStdString();
     EXPECT_FALSE(exists(folder));
-    EXPECT_EQ(readText(moved.trashPath + QStringLiteral("/a/b.txt")), "inner");
+    EXPECT_EQ(readFile(moved.trashPath + QStringLiteral("/a/b.txt")), "inner");
     EXPECT_EQ(Trash::findByOriginalPath(folder), moved.trashPath);
 
     const auto restored = Trash::restore(moved.trashPath, folder);
     ASSERT_TRUE(restored.ok) << restored.error.toStdString();
-    EXPECT_EQ(readText(folder + QStringLiteral("/a/b.txt")), "inner");
-    EXPECT_EQ(readText(folder + QStringLiteral("/.hidden")), "dot");
+    EXPECT_EQ(readFile(folder + QStringLiteral("/a/b.txt")), "inner");
+    EXPECT_EQ(readFile(folder + QStringLiteral("/.hidden")), "dot");
     EXPECT_FALSE(exists(moved.trashPath));
     EXPECT_FALSE(exists(infoFor(moved.trashPath)));
     EXPECT_EQ(Trash::findByOriginalPath(folder), std::nullopt);
@@ -114,7 +108,7 @@ TEST(TrashMove, AwkwardNamesRoundTrip) {
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString original = home.file(QStringLiteral("Library/Logs/") + name);
-        writeText(original, name.toUtf8());
+        writeFile(original, name.toUtf8());
 
         const auto moved = Trash::moveToTrash(original);
         ASSERT_TRUE(moved.ok) << moved.error.toStdString();
@@ -124,7 +118,7 @@ TEST(TrashMove, AwkwardNamesRoundTrip) {
 
         const auto restored = Trash::restore(moved.trashPath, original);
         ASSERT_TRUE(restored.ok) << restored.error.toStdString();
-        EXPECT_EQ(readText(original), name.toUtf8());
+        EXPECT_EQ(readFile(original), name.toUtf8());
         EXPECT_FALSE(exists(infoFor(moved.trashPath)));
     }
 }
@@ -137,15 +131,15 @@ TEST(TrashFind, NameClashKeepsBothAndFindsTheNewest) {
     const QString first = trashed(original, "first");
     const QString second = trashed(original, "second");
     EXPECT_NE(first, second);
-    EXPECT_EQ(readText(first), "first");
-    EXPECT_EQ(readText(second), "second");
+    EXPECT_EQ(readFile(first), "first");
+    EXPECT_EQ(readFile(second), "second");
     EXPECT_EQ(Trash::findByOriginalPath(original), second);
 
-    QByteArray record = readText(infoFor(first));
+    QByteArray record = readFile(infoFor(first));
     const qsizetype date = record.indexOf("DeletionDate=");
     ASSERT_GE(date, 0);
     record.replace(date, record.indexOf('\n', date) - date, "DeletionDate=2099-01-01T00:00:00");
-    writeText(infoFor(first), record);
+    writeFile(infoFor(first), record);
     EXPECT_EQ(Trash::findByOriginalPath(original), first);
 }
 
@@ -178,8 +172,8 @@ TEST(TrashFind, MatchesWholePathsOnlyAndSkipsBrokenRecords) {
         SCOPED_TRACE(c.name);
         const QString item = trash + QStringLiteral("/files/") + QLatin1String(c.name);
         if (c.hasItem)
-            writeText(item, "x");
-        writeText(trash + QStringLiteral("/info/") + QLatin1String(c.name) + QStringLiteral(".trashinfo"), c.record);
+            writeFile(item, "x");
+        writeFile(trash + QStringLiteral("/info/") + QLatin1String(c.name) + QStringLiteral(".trashinfo"), c.record);
         if (c.original) {
             EXPECT_EQ(Trash::findByOriginalPath(home.file(QString::fromUtf8(c.original))), item);
         }
@@ -198,18 +192,18 @@ TEST(TrashRestore, NeverReplacesAnOccupiedPlace) {
         if (folder)
             QDir().mkpath(original);
         else
-            writeText(original, "newcomer");
+            writeFile(original, "newcomer");
         const auto restored = Trash::restore(trashPath, original);
         EXPECT_FALSE(restored.ok);
         EXPECT_TRUE(restored.destinationExists);
         EXPECT_FALSE(restored.missing);
         EXPECT_FALSE(restored.error.isEmpty());
-        EXPECT_EQ(readText(trashPath), "trashed");
+        EXPECT_EQ(readFile(trashPath), "trashed");
         EXPECT_TRUE(exists(infoFor(trashPath)));
         if (folder)
             EXPECT_TRUE(QFileInfo(original).isDir());
         else
-            EXPECT_EQ(readText(original), "newcomer");
+            EXPECT_EQ(readFile(original), "newcomer");
         QDir(original).removeRecursively();
         QFile::remove(original);
     }
@@ -244,23 +238,23 @@ TEST(TrashRestore, HandMadeNoReplaceMove) {
     const auto move = [](const QString& from, const QString& to) {
         return Trash::detail::moveWithoutReplacingByHand(QFile::encodeName(from), QFile::encodeName(to));
     };
-    writeText(home.file(QStringLiteral("file")), "f");
-    writeText(home.file(QStringLiteral("dir/inner")), "i");
-    writeText(home.file(QStringLiteral("taken")), "t");
+    writeFile(home.file(QStringLiteral("file")), "f");
+    writeFile(home.file(QStringLiteral("dir/inner")), "i");
+    writeFile(home.file(QStringLiteral("taken")), "t");
     QDir().mkpath(home.file(QStringLiteral("takenDir/full")));
 
     EXPECT_EQ(move(home.file(QStringLiteral("file")), home.file(QStringLiteral("taken"))), EEXIST);
     EXPECT_EQ(move(home.file(QStringLiteral("dir")), home.file(QStringLiteral("taken"))), EEXIST);
     EXPECT_EQ(move(home.file(QStringLiteral("dir")), home.file(QStringLiteral("takenDir"))), EEXIST);
-    EXPECT_EQ(readText(home.file(QStringLiteral("taken"))), "t");
+    EXPECT_EQ(readFile(home.file(QStringLiteral("taken"))), "t");
     EXPECT_TRUE(exists(home.file(QStringLiteral("takenDir/full"))));
 
     EXPECT_EQ(move(home.file(QStringLiteral("file")), home.file(QStringLiteral("file2"))), 0);
     EXPECT_EQ(move(home.file(QStringLiteral("dir")), home.file(QStringLiteral("dir2"))), 0);
     EXPECT_FALSE(exists(home.file(QStringLiteral("file"))));
     EXPECT_FALSE(exists(home.file(QStringLiteral("dir"))));
-    EXPECT_EQ(readText(home.file(QStringLiteral("file2"))), "f");
-    EXPECT_EQ(readText(home.file(QStringLiteral("dir2/inner"))), "i");
+    EXPECT_EQ(readFile(home.file(QStringLiteral("file2"))), "f");
+    EXPECT_EQ(readFile(home.file(QStringLiteral("dir2/inner"))), "i");
     EXPECT_EQ(move(home.file(QStringLiteral("nothing")), home.file(QStringLiteral("x"))), ENOENT);
 }
 
@@ -282,30 +276,30 @@ TEST(TrashVolume, ItemOnAnotherFileSystem) {
     ASSERT_TRUE(area.isValid());
 
     const QString original = area.path() + QStringLiteral("/big file \u00e9");
-    writeText(original, "on tmpfs");
+    writeFile(original, "on tmpfs");
     const auto moved = Trash::moveToTrash(original);
     if (moved.ok) {
         EXPECT_TRUE(moved.trashPath.startsWith(shm + QStringLiteral("/"))) << moved.trashPath.toStdString();
         EXPECT_FALSE(exists(original));
-        EXPECT_EQ(readText(moved.trashPath), "on tmpfs");
+        EXPECT_EQ(readFile(moved.trashPath), "on tmpfs");
         EXPECT_EQ(Trash::findByOriginalPath(original), moved.trashPath);
         leftovers << moved.trashPath << infoFor(moved.trashPath);
 
         // Another tool's record, relative to the volume's top folder.
         const QString trash = QFileInfo(QFileInfo(moved.trashPath).path()).path();
         const QString item = trash + QStringLiteral("/files/duskmere-relative-") + QFileInfo(area.path()).fileName();
-        writeText(item, "r");
-        writeText(infoFor(item), "[Trash Info]\nPath=" + QFile::encodeName(QFileInfo(area.path()).fileName()) +
+        writeFile(item, "r");
+        writeFile(infoFor(item), "[Trash Info]\nPath=" + QFile::encodeName(QFileInfo(area.path()).fileName()) +
                                      "/rel%20item\nDeletionDate=2024-01-01T00:00:00\n");
         leftovers << item << infoFor(item);
         EXPECT_EQ(Trash::findByOriginalPath(area.path() + QStringLiteral("/rel item")), item);
 
         const auto restored = Trash::restore(moved.trashPath, original);
         EXPECT_TRUE(restored.ok) << restored.error.toStdString();
-        EXPECT_EQ(readText(original), "on tmpfs");
+        EXPECT_EQ(readFile(original), "on tmpfs");
     } else {
         EXPECT_FALSE(moved.error.isEmpty());
-        EXPECT_EQ(readText(original), "on tmpfs");
+        EXPECT_EQ(readFile(original), "on tmpfs");
     }
 
     for (const QString& path : leftovers)

@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "platform/user_defaults.h"
 
 #include "support/temp_home.h"
@@ -16,17 +17,10 @@
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testing_support::readFile;
+using testing_support::writeFile;
 
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+
 
 QStringList asideFiles(const QString& path) {
     const QFileInfo info(path);
@@ -127,7 +121,7 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing) {
     for (int t = 0; t < kThreads; ++t)
         for (int k = 0; k < kKeys; ++k)
             ASSERT_EQ(reloaded.integer(QString("t%1.k%2").arg(t).arg(k)), qint64(t) * 1000 + k);
-    EXPECT_TRUE(QJsonDocument::fromJson(readAll(path)).isObject());
+    EXPECT_TRUE(QJsonDocument::fromJson(readFile(path)).isObject());
 }
 
 TEST_F(UserDefaultsTest, UnreadableFileIsKeptAsideBeforeTheFirstWrite) {
@@ -136,17 +130,17 @@ TEST_F(UserDefaultsTest, UnreadableFileIsKeptAsideBeforeTheFirstWrite) {
         SCOPED_TRACE(garbage.constData());
         for (const QString& old : asideFiles(path))
             QFile::remove(QFileInfo(path).absolutePath() + "/" + old);
-        writeAll(path, garbage);
+        writeFile(path, garbage);
 
         UserDefaults defaults(path);
         EXPECT_FALSE(defaults.contains("anything"));
-        EXPECT_EQ(readAll(path), garbage); // loading alone changes nothing
+        EXPECT_EQ(readFile(path), garbage); // loading alone changes nothing
         EXPECT_TRUE(asideFiles(path).isEmpty());
 
         defaults.setInteger("fresh", 1);
         const QStringList aside = asideFiles(path);
         ASSERT_EQ(aside.size(), 1);
-        EXPECT_EQ(readAll(QFileInfo(path).absolutePath() + "/" + aside.first()), garbage);
+        EXPECT_EQ(readFile(QFileInfo(path).absolutePath() + "/" + aside.first()), garbage);
         EXPECT_EQ(UserDefaults(path).integer("fresh"), 1);
 
         defaults.setInteger("second", 2); // only the first write moves anything
@@ -158,7 +152,7 @@ TEST_F(UserDefaultsTest, FileWithoutReadPermissionIsKeptAside) {
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the super-user";
     UserDefaults(path).setInteger("before", 1);
-    const QByteArray original = readAll(path);
+    const QByteArray original = readFile(path);
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
 
     UserDefaults defaults(path);
@@ -168,11 +162,11 @@ TEST_F(UserDefaultsTest, FileWithoutReadPermissionIsKeptAside) {
     ASSERT_EQ(aside.size(), 1);
     const QString kept = QFileInfo(path).absolutePath() + "/" + aside.first();
     QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(readAll(kept), original);
+    EXPECT_EQ(readFile(kept), original);
 }
 
 TEST_F(UserDefaultsTest, EntriesThisBuildCannotReadSurviveWrites) {
-    writeAll(path, R"({"odd": {"type": "int", "value": "twelve"},
+    writeFile(path, R"({"odd": {"type": "int", "value": "twelve"},
                        "future": {"type": "date", "value": "2030-01-01"},
                        "plain": 5,
                        "ok": {"type": "int", "value": "12"}})");
@@ -183,7 +177,7 @@ TEST_F(UserDefaultsTest, EntriesThisBuildCannotReadSurviveWrites) {
     EXPECT_TRUE(defaults.contains("future"));
 
     defaults.setInteger("new", 1);
-    const QJsonObject stored = QJsonDocument::fromJson(readAll(path)).object();
+    const QJsonObject stored = QJsonDocument::fromJson(readFile(path)).object();
     EXPECT_EQ(stored.value("future").toObject().value("type").toString(), "date");
     EXPECT_EQ(stored.value("odd").toObject().value("value").toString(), "twelve");
     EXPECT_EQ(stored.value("plain").toInt(), 5);
@@ -193,7 +187,7 @@ TEST_F(UserDefaultsTest, EntriesThisBuildCannotReadSurviveWrites) {
 TEST_F(UserDefaultsTest, IntegersAreStoredAsExactText) {
     UserDefaults defaults(path);
     defaults.setInteger("big", std::numeric_limits<qint64>::max());
-    const QJsonObject entry = QJsonDocument::fromJson(readAll(path)).object().value("big").toObject();
+    const QJsonObject entry = QJsonDocument::fromJson(readFile(path)).object().value("big").toObject();
     EXPECT_EQ(entry.value("type").toString(), "int");
     EXPECT_EQ(entry.value("value").toString(), "9223372036854775807");
 }

@@ -120,6 +120,20 @@ TEST(RingChartView, TheGapAtTwelveOClockShowsTheBackground) {
     EXPECT_EQ(image.pixelColor(384, 402 - 180).red(), image.pixelColor(384, 402 - 180).green()); // blue at 0.78 over white
 }
 
+TEST(RingChartView, ASegmentsAlphaReplacesTheColoursOwn) {
+    auto host = std::make_unique<View>();
+    auto* chart = new RingChartView(host.get());
+    chart->setLayerBackground(QColor(Qt::white));
+    chart->setGeometry(0, 0, 804, 804); // s = 2, centre (402, 402)
+    const QColor halfRed(255, 0, 0, 128);
+    chart->setSlices({{1, halfRed, {{1, halfRed}}}, {1, halfRed, {}}});
+    const QImage image = testing_support::renderWidget(chart);
+    // The highlighted slice (right half) is opaque; the other (left half) is at 0.78, not 0.78 x 0.5.
+    EXPECT_EQ(image.pixelColor(402 + 180, 402).rgb(), QColor(Qt::red).rgb());
+    EXPECT_TRUE(testing_support::sameRgb(image.pixelColor(402 - 180, 402), QColor(255, 56, 56), 2));
+    EXPECT_TRUE(testing_support::sameRgb(image.pixelColor(402 + 320, 402), QColor(255, 13, 13), 2)); // first child at 0.95
+}
+
 TEST(RingChartView, CentreTextSitsAroundTheCentreInTheAppearancesColours) {
     auto host = std::make_unique<View>();
     host->setAppearance(Appearance::dark);

@@ -149,6 +149,33 @@ TEST(PillButtonClicks, HoverFadesSlightlyOnlyWhileEnabled) {
     EXPECT_DOUBLE_EQ(t.button->layerOpacity(), 1.0);
 }
 
+TEST(PillButtonClicks, APressKeepsItsLookWhileDraggedOutAndBackUntilTheRelease) {
+    Clicks t;
+    QTest::mouseMove(t.button, QPoint(50, 15));
+    QTest::mousePress(t.button, Qt::LeftButton, {}, QPoint(50, 15));
+    QTest::mouseMove(t.button, QPoint(150, 15)); // dragged out
+    EXPECT_DOUBLE_EQ(t.button->layerOpacity(), 0.85);
+    QTest::mouseMove(t.button, QPoint(60, 15)); // and back in
+    EXPECT_DOUBLE_EQ(t.button->layerOpacity(), 0.85);
+    QTest::mouseRelease(t.button, Qt::LeftButton, {}, QPoint(60, 15));
+    EXPECT_EQ(t.spy->count(), 1);
+    EXPECT_DOUBLE_EQ(t.button->layerOpacity(), 1.0);
+
+    QTest::mousePress(t.button, Qt::LeftButton, {}, QPoint(50, 15));
+    QTest::mouseMove(t.button, QPoint(150, 15));
+    QTest::mouseRelease(t.button, Qt::LeftButton, {}, QPoint(150, 15));
+    EXPECT_EQ(t.spy->count(), 1);
+    EXPECT_FALSE(t.button->isHovering()); // the release outside ends the hover
+    EXPECT_DOUBLE_EQ(t.button->layerOpacity(), 1.0);
+
+    // A receiver that hides the button leaves it without hover.
+    QObject::connect(t.button, &PillButton::clicked, t.button, [&] { t.button->hide(); });
+    QTest::mouseMove(t.button, QPoint(50, 15));
+    QTest::mouseClick(t.button, Qt::LeftButton, {}, QPoint(50, 15));
+    EXPECT_EQ(t.spy->count(), 2);
+    EXPECT_FALSE(t.button->isHovering());
+}
+
 TEST(PillButtonClicks, AReceiverMayRemoveTheButtonWithDeleteLater) {
     Clicks t;
     QPointer<PillButton> guard(t.button);

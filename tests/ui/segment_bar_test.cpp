@@ -106,6 +106,12 @@ struct BarWindow {
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
+
+    SegmentBarTipView* tipFor(const QList<Slice>& slices, int index) {
+        bar->setSlices(slices);
+        bar->showTip(index);
+        return bar->tipView();
+    }
 };
 
 TEST(SegmentBarView, HoverShowsTheSlicesNameAndMapSizeAboveTheBar) {
@@ -124,7 +130,7 @@ TEST(SegmentBarView, HoverShowsTheSlicesNameAndMapSizeAboveTheBar) {
     EXPECT_EQ(tip->geometry().bottom() + 1, 120 - 10); // bottom edge 10 above the bar
     EXPECT_GE(tip->x(), 8);
     EXPECT_EQ(tip->width(), 72); // short name and size: the minimum width
-    EXPECT_NEAR(tip->x() + tip->arrowOffset(), 4 + apps.center().x(), 0.5); // arrow at the segment's middle
+    EXPECT_DOUBLE_EQ(tip->x() + tip->arrowOffset(), 4 + apps.center().x()); // arrow at the segment's middle
 
     // The long name makes the tip 20 wider than the name.
     const QRectF folder = t.bar->sliceRects().at(2);
@@ -141,13 +147,22 @@ TEST(SegmentBarView, HoverShowsTheSlicesNameAndMapSizeAboveTheBar) {
 
 TEST(SegmentBarView, ATipNearTheLeftEdgeStartsAtEightWithTheArrowKeptInside) {
     BarWindow t;
-    t.bar->setSlices({{QStringLiteral("Tiny"), 1, Theme::mapApps(), false}, {QStringLiteral("Rest"), 1000, Theme::mapOther(), false}});
-    t.bar->showTip(0);
-    SegmentBarTipView* tip = t.bar->tipView();
+    SegmentBarTipView* tip =
+        t.tipFor({{QStringLiteral("Tiny"), 1, Theme::mapApps(), false}, {QStringLiteral("Rest"), 1000, Theme::mapOther(), false}}, 0);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->x(), 8);
     EXPECT_NEAR(tip->arrowOffset(), 4 + 1.5 - 8, 0.01);
     EXPECT_EQ(tip->arrowCenter(), 10); // drawn no closer than 10 to the bubble's edge
+}
+
+TEST(SegmentBarView, TheArrowPointsAtAMiddleBetweenWholePoints) {
+    BarWindow t;
+    // The first segment is 101 wide: its middle, 4 + 50.5, puts the tip's left edge at 18.5.
+    SegmentBarTipView* tip =
+        t.tipFor({{QStringLiteral("A"), 103, Theme::mapApps(), false}, {QStringLiteral("B"), 197, Theme::mapOther(), false}}, 0);
+    ASSERT_NE(tip, nullptr);
+    ASSERT_EQ(tip->width(), 72);
+    EXPECT_DOUBLE_EQ(tip->x() + tip->arrowOffset(), 54.5);
 }
 
 TEST(SegmentBarView, NewSlicesAndEmptyBarsShowNoTip) {

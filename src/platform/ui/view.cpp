@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -211,7 +212,8 @@ bool View::event(QEvent* event) {
             setHovering(true, mapFromGlobal(QCursor::pos()));
         break;
     case QEvent::MouseMove:
-        if (m_hoverTracking && windowIsActive()) {
+        // A drag reports no hover: a pressed control keeps its pressed look until the release.
+        if (m_hoverTracking && windowIsActive() && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
             const QPointF position = static_cast<QMouseEvent*>(event)->position();
             const bool inside = rect().contains(position.toPoint());
             if (inside != m_hovering)
@@ -220,6 +222,18 @@ bool View::event(QEvent* event) {
                 hoverMoved(position);
         }
         break;
+    case QEvent::MouseButtonRelease: {
+        const QPointer<View> alive(this);
+        const bool handled = QWidget::event(event);
+        // The end of a drag settles the hover state the drag left unreported;
+        // the release's own handling may have hidden or removed the view.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (alive && m_hoverTracking && mouse->buttons() == Qt::NoButton) {
+            const bool inside = isVisible() && windowIsActive() && rect().contains(mouse->position().toPoint());
+            setHovering(inside, mouse->position());
+        }
+        return handled;
+    }
     default:
         break;
     }

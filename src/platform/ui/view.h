@@ -14,7 +14,8 @@ class LayerEffect;
 // border; shadow and opacity through one graphics effect) and keeps its own
 // appearance. Layer colours are snapshots, as a compositor layer would hold them:
 // they are resolved when set and resolved again when the effective appearance
-// changes. Hover is reported only while the window is active.
+// changes. Hover is reported only while the window is active and, as with
+// tracking areas, not during a drag; the release settles it.
 class View : public QWidget {
     Q_OBJECT
 

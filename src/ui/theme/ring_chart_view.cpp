@@ -126,8 +126,9 @@ void RingChartView::draw(QPainter& painter) {
     const double s = unitScale(size());
     painter.setPen(Qt::NoPen);
     for (const Segment& segment : segmentPlan(m_slices, m_highlightIndex, m_showOuterDetail, s)) {
+        // The segment's alpha replaces the colour's own.
         QColor color = segment.color;
-        color.setAlphaF(float(color.alphaF() * segment.alpha));
+        color.setAlphaF(float(segment.alpha));
         painter.fillPath(segmentPath(c, segment), color);
     }
 

@@ -119,7 +119,8 @@ void SegmentBarView::showTip(int index) {
     const QPointF anchor = mapTo(host, QPointF(segment.center().x(), 0));
     const QRectF frame = tipFrame(anchor, m_tip->size(), host->width());
     m_tip->setGeometry(frame.toRect());
-    m_tip->setArrowOffset(anchor.x() - frame.x());
+    // Measured from where the tip really lies: its frame is rounded to whole points.
+    m_tip->setArrowOffset(anchor.x() - m_tip->x());
     m_tip->raise();
     m_tip->show();
     m_hoverIndex = index;
