@@ -68,10 +68,6 @@ void keepUnreadable(const QString& key, const QByteArray& bytes) {
 
 constexpr int historyLimit = 100;
 
-QString lastPathComponent(const QString& path) {
-    return QFileInfo(path).fileName();
-}
-
 QString summaryOf(const QStringList& names) {
     QString summary = names.mid(0, 2).join(QStringLiteral(", "));
     if (names.size() >= 3) summary += QStringLiteral(", ") + QString::number(names.size() - 2) + QStringLiteral(" more");
@@ -929,7 +925,7 @@ void AppState::restoreHistoryEntry(const QUuid& id, bool /*fromUndo*/) {
                 record.originalPath = path;
                 record.trashURL = *inTrash;
                 record.bytes = 0;
-                record.name = lastPathComponent(path);
+                record.name = FileServices::lastPathComponent(path);
                 records.append(record);
             }
         }
@@ -1067,7 +1063,7 @@ void AppState::finishLargeFileRemoval(const QList<LargeFileItem>& picked, const 
                 return !f.credited && (isInside(f.path, path) || isInside(path, f.path));
             });
         if (match == table.end()) continue;
-        credit(*match, path, inTrash, lastPathComponent(original));
+        credit(*match, path, inTrash, FileServices::lastPathComponent(original));
     }
 
     if (movedIDs.isEmpty()) {

@@ -21,12 +21,6 @@ bool somethingAt(const QString& path) {
 
 // "/a/b/" names the item b inside /a, as "/a/b" does; taken as it stands, its
 // "folder" would be /a/b itself, and the restore would make the destination.
-QString withoutTrailingSlashes(QString path) {
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
 } // namespace
 
 CleanError::CleanError(Kind kind, const QString& payload)
@@ -111,8 +105,8 @@ std::optional<QString> moveToTrash(const QString& path) {
 }
 
 void restoreFromTrash(const TrashRecord& record) {
-    const QString destination = withoutTrailingSlashes(record.originalPath);
-    const QString trashPath = withoutTrailingSlashes(record.trashURL);
+    const QString destination = FileServices::withoutTrailingSlashes(record.originalPath);
+    const QString trashPath = FileServices::withoutTrailingSlashes(record.trashURL);
     const QString folder = QFileInfo(destination).path();
     if (!somethingAt(folder)) {
         std::error_code error;

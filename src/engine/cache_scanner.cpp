@@ -27,10 +27,6 @@ struct Candidate {
     QString genericName;
 };
 
-QString lastComponent(const QString& path) {
-    return path.section(QLatin1Char('/'), -1);
-}
-
 QString childName(const QString& x) {
     static const QList<std::pair<QString, QString>> names{
         {QStringLiteral("Google"), QStringLiteral("Chrome")},
@@ -154,7 +150,7 @@ Candidate rowCandidate(const CatalogEntry& row, const QString& location) {
 }
 
 Candidate childCandidate(const CatalogEntry& row, const QString& childPath) {
-    const QString x = lastComponent(childPath);
+    const QString x = FileServices::lastPathComponent(childPath);
     const QString name = childName(x);
     const CacheCategory category = childCategory(x, row.category);
     const QString path = FileServices::standardizedPath(childPath);
@@ -166,7 +162,7 @@ Candidate childCandidate(const CatalogEntry& row, const QString& childPath) {
 
 bool isBlocked(const QString& path) {
     const QString standardized = FileServices::standardizedPath(path);
-    const QString last = lastComponent(standardized);
+    const QString last = FileServices::lastPathComponent(standardized);
     if (last == QLatin1String(".git") || last == QLatin1String(".env"))
         return true;
     for (const char* prefix : {".env.", "id_rsa", "id_ed25519", "id_ecdsa"}) {

@@ -1,4 +1,5 @@
 #include "engine/history_entry.h"
+#include "platform/file_services.h"
 
 #include "platform/json.h"
 
@@ -7,18 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-// Last path component, ignoring trailing slashes; "/" stays "/".
-QString lastPathComponent(const QString& path)
-{
-    qsizetype end = path.size();
-    while (end > 1 && path.at(end - 1) == u'/')
-        --end;
-    const QString trimmed = path.left(end);
-    if (trimmed == QStringLiteral("/"))
-        return trimmed;
-    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
-}
 
 } // namespace
 
@@ -46,7 +35,7 @@ QList<TrashRecord> HistoryEntry::trashRecords() const
     QList<TrashRecord> records;
     records.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
-        records.append(TrashRecord{paths.at(i), trashPaths.at(i), 0, lastPathComponent(paths.at(i))});
+        records.append(TrashRecord{paths.at(i), trashPaths.at(i), 0, FileServices::lastPathComponent(paths.at(i))});
     return records;
 }
 

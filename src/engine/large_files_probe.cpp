@@ -37,15 +37,8 @@ const QSet<QString> kPackageExtensions = {
     QStringLiteral("xcodeproj"),    QStringLiteral("xcworkspace"),   QStringLiteral("scptd"),
 };
 
-QString lastComponent(const QString& path) {
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    return p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 QString pathExtension(const QString& path) {
-    const QString name = lastComponent(path);
+    const QString name = FileServices::lastPathComponent(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? name.mid(dot + 1) : QString();
 }
@@ -159,9 +152,7 @@ bool isExcluded(const QString& path) {
 }
 
 QString shownParent(const QString& fullPath, const QString& home) {
-    QString trimmed = fullPath;
-    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
-        trimmed.chop(1);
+    const QString trimmed = FileServices::withoutTrailingSlashes(fullPath);
     const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
     QString parent;
     if (slash == 0)
@@ -302,7 +293,7 @@ QString ageLabel(const QDateTime& since, const QDateTime& now) {
 
 QString kind(const QString& path) {
     const QString ext = pathExtension(path).toLower();
-    const QString name = lastComponent(path).toLower();
+    const QString name = FileServices::lastPathComponent(path).toLower();
     const auto is = [&ext](std::initializer_list<const char*> list) {
         return std::any_of(list.begin(), list.end(), [&ext](const char* e) { return ext == QLatin1String(e); });
     };
@@ -358,7 +349,7 @@ QList<LargeFileItem> scan(qint64 minBytes, const QString& home) {
             continue;
         LargeFileItem item;
         item.id = LargeFileItem::stableID(path);
-        item.name = lastComponent(path);
+        item.name = FileServices::lastPathComponent(path);
         item.path = shownParent(path, home);
         item.fullPath = path;
         item.bytes = size;

@@ -28,14 +28,6 @@ std::optional<QDateTime> lastBackupDate() {
     return dateFromPreferences();
 }
 
-QString lastPathComponent(QString path) {
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    if (path == QLatin1String("/"))
-        return path;
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 std::optional<QDateTime> dateOf(const QVariant& value) {
     if (value.typeId() != QMetaType::QDateTime)
         return std::nullopt;
@@ -80,7 +72,7 @@ std::optional<QDateTime> dateFromToolResult(const Process::Result& result) {
     text = text.trimmed();
     if (text.isEmpty() || text == QLatin1String("(null)"))
         return std::nullopt;
-    const QString name = lastPathComponent(text);
+    const QString name = FileServices::lastPathComponent(text);
     const QDateTime parsed = QLocale::c().toDateTime(name, QStringLiteral("yyyy-MM-dd-HHmmss"));
     if (parsed.isValid())
         return parsed;

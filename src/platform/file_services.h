@@ -14,6 +14,12 @@ namespace FileServices {
 // is dropped when the rest still names an existing item.
 QString standardizedPath(const QString& path);
 
+// `path` without trailing slashes; "/" stays "/".
+QString withoutTrailingSlashes(QString path);
+
+// The last component of `path`, ignoring trailing slashes; "/" stays "/".
+QString lastPathComponent(const QString& path);
+
 // The current user's home folder, without a trailing slash.
 QString homeDirectory();
 

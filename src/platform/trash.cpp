@@ -1,4 +1,5 @@
 #include "platform/trash.h"
+#include "platform/file_services.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -255,9 +256,7 @@ int moveWithoutReplacingByHand(const QByteArray& from, const QByteArray& to) {
 
 MoveResult moveToTrash(const QString& path) {
     MoveResult result;
-    QString source = path;
-    while (source.size() > 1 && source.endsWith(QLatin1Char('/')))
-        source.chop(1);
+    const QString source = FileServices::withoutTrailingSlashes(path);
     if (source.isEmpty()) {
         result.error = QStringLiteral("No item was given.");
         return result;
