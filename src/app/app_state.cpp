@@ -34,16 +34,11 @@ MapChild makeChild(const QString& name, qint64 bytes) {
 }
 
 // Colour of a slice given back from the scan cache, by its exact name.
+// Two names of older areas come on top of the palette's own choice.
 QColor restoredSliceColor(const QString& name) {
-    if (name == QLatin1String("Apps")) return Theme::mapApps();
-    if (name == QLatin1String("Documents")) return Theme::mapDocuments();
-    if (name == QLatin1String("Messages")) return Theme::mapICloud();
-    if (name == QLatin1String("Developer")) return Theme::mapDeveloper();
-    if (name == QLatin1String("Photos") || name == QLatin1String("Photos & Media")) return Theme::mapPhotos();
-    if (name == QLatin1String("System")) return Theme::mapSystem();
+    if (name == QLatin1String("Photos & Media")) return Theme::mapPhotos();
     if (name == QLatin1String("iCloud Drive")) return Theme::mapICloud();
-    if (name == QLatin1String("Free")) return Theme::mapFree();
-    return Theme::mapOther();
+    return Theme::mapColor(name);
 }
 
 // Sum of the bytes of the findings that `keep` accepts.
@@ -213,7 +208,7 @@ qint64 AppState::appsBytes() const {
     qint64 sum = 0;
     for (const AppLeftover& app : apps_) {
         const bool nested = std::any_of(apps_.begin(), apps_.end(), [&app](const AppLeftover& other) {
-            return other.bundlePath != app.bundlePath && app.bundlePath.startsWith(other.bundlePath + QLatin1Char('/'));
+            return isInside(app.bundlePath, other.bundlePath);
         });
         if (!nested) sum += app.appBytes;
     }
@@ -589,9 +584,7 @@ void AppState::startScan() {
                     state.junkScanFraction_ = std::min(report.fraction * 0.88, 0.88);
                     state.scanFoundBytes_ = report.foundBytes;
                     state.scanFoundCount_ = report.foundCount;
-                    const double shown = state.junkScanFinished_ && state.mapScanFinished_
-                        ? 1.0
-                        : std::min(0.78 * state.junkScanFraction_ + 0.22 * state.mapScanFraction_, 0.99);
+                    const double shown = state.combinedScanFraction();
                     const bool notify = report.fraction >= 1 || shown - run->lastPostedFraction >= 0.01;
                     if (notify) run->lastPostedFraction = shown;
                     state.publishCombinedScanProgress(notify);
@@ -693,9 +686,13 @@ void AppState::beginStorageMapMeasure(bool forCombinedScan) {
     });
 }
 
+double AppState::combinedScanFraction() const {
+    if (junkScanFinished_ && mapScanFinished_) return 1.0;
+    return std::min(0.78 * junkScanFraction_ + 0.22 * mapScanFraction_, 0.99);
+}
+
 void AppState::publishCombinedScanProgress(bool forceNotify) {
-    const double blended = std::min(0.78 * junkScanFraction_ + 0.22 * mapScanFraction_, 0.99);
-    const double fraction = junkScanFinished_ && mapScanFinished_ ? 1.0 : blended;
+    const double fraction = combinedScanFraction();
     const QString label = junkScanFinished_ && !mapScanFinished_ ? QStringLiteral("Finishing disk map…")
                                                                   : QStringLiteral("Scanning your Mac…");
     std::optional<QString> hint;

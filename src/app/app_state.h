@@ -157,6 +157,8 @@ private:
     QList<CacheItem> pickedItems() const;
     void pickSafeFindingsAndInspect();
     void beginStorageMapMeasure(bool forCombinedScan);
+    // The shown fraction: 0.78 of the probes' share and 0.22 of the map's, below 1 until both end.
+    double combinedScanFraction() const;
     void publishCombinedScanProgress(bool forceNotify);
     void finishCombinedScanIfReady();
     struct RestoreCounts {

@@ -342,10 +342,11 @@ QList<LargeFileItem> scan(qint64 minBytes, const QString& home) {
         QDateTime date = lastOpenedDate(path).value_or(info.lastModified());
         if (!date.isValid())
             date = distantPast();
+        // Recently opened items are dropped before a package costs a du run.
+        if (date > cutoff)
+            continue;
         const qint64 size = info.isDir() ? FolderSizer::bytes(path, kPackageSizeDeadline) : info.size();
         if (size < minBytes)
-            continue;
-        if (date > cutoff)
             continue;
         LargeFileItem item;
         item.id = LargeFileItem::stableID(path);
@@ -354,13 +355,15 @@ QList<LargeFileItem> scan(qint64 minBytes, const QString& home) {
         item.fullPath = path;
         item.bytes = size;
         item.ageLabel = ageLabel(date, now);
-        item.kind = kind(path);
         items.push_back(item);
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const LargeFileItem& a, const LargeFileItem& b) { return a.bytes > b.bytes; });
     if (items.size() > kMaxResults)
         items.resize(kMaxResults);
+    // The content-type lookup only for what is kept.
+    for (LargeFileItem& item : items)
+        item.kind = kind(item.fullPath);
     return items;
 }
 
