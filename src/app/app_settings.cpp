@@ -3,30 +3,6 @@
 #include "platform/json.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-
-namespace {
-
-// Each read leaves the default for a missing or null key and fails on a
-// present key of another type.
-template <typename T, typename Read>
-bool readOptional(const QJsonObject& object, const char* key, T& field, Read read) {
-    const QJsonValue value = object.value(QLatin1String(key));
-    if (value.isUndefined() || value.isNull()) return true;
-    std::optional<T> typed = read(value);
-    if (!typed) return false;
-    field = std::move(*typed);
-    return true;
-}
-
-bool readBool(const QJsonObject& o, const char* key, bool& field) { return readOptional(o, key, field, Json::toBool); }
-bool readString(const QJsonObject& o, const char* key, QString& field) { return readOptional(o, key, field, Json::toString); }
-bool readInteger(const QJsonObject& o, const char* key, qint64& field) { return readOptional(o, key, field, Json::toInteger); }
-bool readStringList(const QJsonObject& o, const char* key, QStringList& field) {
-    return readOptional(o, key, field, Json::toStringList);
-}
-
-} // namespace
 
 void AppSettings::addProtectedPath(const QString& path) {
     if (!protectedPaths.contains(path)) protectedPaths.append(path);
@@ -37,35 +13,34 @@ void AppSettings::removeProtectedPath(const QString& path) {
 }
 
 std::optional<AppSettings> AppSettings::fromJson(const QJsonValue& value) {
-    if (!value.isObject()) return std::nullopt;
-    const QJsonObject object = value.toObject();
+    // Every key may be missing or null (its default stays); a wrong type anywhere fails the whole record.
+    Json::ObjectReader r(value);
+    const AppSettings d;
     AppSettings s;
-    const bool ok = readBool(object, "onboardingComplete", s.onboardingComplete)
-        && readStringList(object, "protectedPaths", s.protectedPaths)
-        && readBool(object, "scanEveryday", s.scanEveryday)
-        && readBool(object, "scanBackups", s.scanBackups)
-        && readBool(object, "scanBuilders", s.scanBuilders)
-        && readInteger(object, "largeFileMinMB", s.largeFileMinMB)
-        && readBool(object, "launchAtLogin", s.launchAtLogin)
-        && readBool(object, "menuBarItem", s.menuBarItem)
-        && readBool(object, "scheduleEnabled", s.scheduleEnabled)
-        && readString(object, "appearance", s.appearance)
-        && readBool(object, "lowSpaceAlerts", s.lowSpaceAlerts)
-        && readBool(object, "notifyScanFinished", s.notifyScanFinished)
-        && readString(object, "scheduleFrequency", s.scheduleFrequency);
-    if (!ok) return std::nullopt;
+    s.onboardingComplete = r.boolean(QStringLiteral("onboardingComplete"), d.onboardingComplete);
+    s.protectedPaths = r.stringList(QStringLiteral("protectedPaths"), d.protectedPaths);
+    s.scanEveryday = r.boolean(QStringLiteral("scanEveryday"), d.scanEveryday);
+    s.scanBackups = r.boolean(QStringLiteral("scanBackups"), d.scanBackups);
+    s.scanBuilders = r.boolean(QStringLiteral("scanBuilders"), d.scanBuilders);
+    s.largeFileMinMB = r.integer(QStringLiteral("largeFileMinMB"), d.largeFileMinMB);
+    s.launchAtLogin = r.boolean(QStringLiteral("launchAtLogin"), d.launchAtLogin);
+    s.menuBarItem = r.boolean(QStringLiteral("menuBarItem"), d.menuBarItem);
+    s.scheduleEnabled = r.boolean(QStringLiteral("scheduleEnabled"), d.scheduleEnabled);
+    s.appearance = r.string(QStringLiteral("appearance"), d.appearance);
+    s.lowSpaceAlerts = r.boolean(QStringLiteral("lowSpaceAlerts"), d.lowSpaceAlerts);
+    s.notifyScanFinished = r.boolean(QStringLiteral("notifyScanFinished"), d.notifyScanFinished);
+    s.scheduleFrequency = r.string(QStringLiteral("scheduleFrequency"), d.scheduleFrequency);
+    if (!r.ok()) return std::nullopt;
     return s;
 }
 
 std::optional<AppSettings> AppSettings::decode(const QByteArray& data) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
-    return fromJson(document.object());
+    const std::optional<QJsonValue> document = Json::parseDocument(data);
+    return document ? fromJson(*document) : std::nullopt;
 }
 
 QByteArray AppSettings::encode() const {
-    return QJsonDocument(toJson(*this)).toJson(QJsonDocument::Compact);
+    return Json::serializeDocument(toJson(*this));
 }
 
 QJsonObject toJson(const AppSettings& s) {

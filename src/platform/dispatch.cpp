@@ -135,11 +135,6 @@ private:
     std::vector<std::thread> finished_;
 };
 
-bool onMainThread() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 int milliseconds(double seconds) {
     if (!(seconds > 0)) // also NaN
         return 0;
@@ -148,6 +143,11 @@ int milliseconds(double seconds) {
 }
 
 } // namespace
+
+bool isMainThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
 
 void mainAsync(std::function<void()> work) {
     if (!work)
@@ -170,7 +170,7 @@ void mainAfter(double seconds, std::function<void()> work) {
         QTimer::singleShot(int(deadline.remainingTime()), Qt::PreciseTimer, QCoreApplication::instance(),
                            std::move(work));
     };
-    if (onMainThread())
+    if (isMainThread())
         start();
     else
         mainAsync(std::move(start));

@@ -13,6 +13,9 @@
 // exists, or after it is gone, is dropped.
 namespace Dispatch {
 
+// Whether the caller runs on the thread of the application object (false without one).
+bool isMainThread();
+
 // Runs `work` on the main loop after everything already queued there.
 void mainAsync(std::function<void()> work);
 

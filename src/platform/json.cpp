@@ -174,6 +174,12 @@ bool ObjectReader::boolean(const QString& key, bool fallback)
     return present ? take(toBool(*present)) : fallback;
 }
 
+qint64 ObjectReader::integer(const QString& key, qint64 fallback)
+{
+    const std::optional<QJsonValue> present = optionalValue(key);
+    return present ? take(toInteger(*present)) : fallback;
+}
+
 QStringList ObjectReader::stringList(const QString& key, const QStringList& fallback)
 {
     const std::optional<QJsonValue> present = optionalValue(key);

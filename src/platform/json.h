@@ -94,6 +94,7 @@ public:
     // Keys with a default: missing or null gives the default, a wrong type fails.
     QString string(const QString& key, const QString& fallback);
     bool boolean(const QString& key, bool fallback);
+    qint64 integer(const QString& key, qint64 fallback);
     QStringList stringList(const QString& key, const QStringList& fallback);
     // Present and not null, else nothing (and the reader stays ok).
     std::optional<QJsonValue> optionalValue(const QString& key) const;

@@ -2,10 +2,8 @@
 
 #include "dispatch.h"
 
-#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -36,8 +34,7 @@ NotificationCenter::~NotificationCenter() {
 }
 
 void NotificationCenter::post(const QString& name, const QVariantMap& userInfo) {
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) {
+    if (Dispatch::isMainThread()) {
         deliver(name, userInfo);
         return;
     }
