@@ -67,7 +67,8 @@ std::optional<QString> findIconFile(const QString& icon) {
         return *it;
     std::optional<QString> found;
     const QString fileName = icon + QStringLiteral(".svg");
-    for (const QString& root : iconRoots()) {
+    static const QStringList roots = iconRoots();
+    for (const QString& root : roots) {
         const auto contexts = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString& context : contexts) {
             const QString candidate = QDir(root).filePath(context + QLatin1Char('/') + fileName);

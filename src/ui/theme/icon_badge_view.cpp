@@ -30,8 +30,8 @@ void IconBadgeView::setScreen(AppScreen screen) {
 }
 
 void IconBadgeView::setSymbol(const QString& symbolName) {
-    if (!m_imageView->setSymbol(symbolName, m_glyphPointSize, FontWeight::semibold))
-        m_imageView->clearImage();
+    // An unknown name leaves the image view empty by itself.
+    m_imageView->setSymbol(symbolName, m_glyphPointSize, FontWeight::semibold);
 }
 
 double IconBadgeView::radiusForSize(double size) { return size >= 30 ? 9 : 7; }

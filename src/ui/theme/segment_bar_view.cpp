@@ -136,8 +136,12 @@ void SegmentBarView::hideTip() {
 }
 
 void SegmentBarView::trackPointer(const QPointF& position) {
-    if (const auto index = hitSlice(position))
+    if (const auto index = hitSlice(position)) {
+        // A move within the slice already shown leaves its tip as it is.
+        if (m_hoverIndex == *index && m_tip && m_tip->isVisible())
+            return;
         showTip(*index);
+    }
     else
         hideTip();
 }
