@@ -1,6 +1,7 @@
 // Times the whole combined scan (startScan() to "Scan complete") on a synthetic
 // home against one bare "du -sk" of that home, and reports peak memory.
 //   app_scan_bench [--files N] [--rounds R]
+#include "support/measure.h"
 #include "app/app_state.h"
 #include "app/notifications.h"
 #include "app/settings_store.h"
@@ -24,11 +25,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Milliseconds from startScan() until the scan has ended.
 double timeCombinedScan(AppState& state) {
@@ -81,14 +77,6 @@ int main(int argc, char** argv) {
     const SyntheticHome::Summary home = SyntheticHome::generate(scratch.path() + "/home", options);
     SyntheticHome::useAsHome(home.root);
     QCoreApplication app(argc, argv);
-    // Large files count only when they have not been opened for a while.
-    const QDateTime longAgo = QDateTime::currentDateTimeUtc().addDays(-90);
-    for (const QString& path : home.largeFiles) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadWrite)) continue;
-        file.setFileTime(longAgo, QFileDevice::FileAccessTime);
-        file.setFileTime(longAgo, QFileDevice::FileModificationTime);
-    }
     std::printf("Synthetic home: %d files in %d folders, %.1f MB, %lld large files (generated in %.1f s)\n", home.files,
                 home.folders, double(home.bytes) / 1e6, qlonglong(home.largeFiles.size()), generation.elapsed() / 1000.0);
 
@@ -107,12 +95,12 @@ int main(int argc, char** argv) {
         cacheScans.push_back(timeCacheScanAlone(home.root));
     }
 
-    const double scan = median(scans), du = median(dus);
+    const double scan = Measure::median(scans), du = Measure::median(dus);
     std::printf("Combined scan (median of %d warm runs): %.1f ms  (%lld findings, %lld large files, %lld map areas)\n",
                 rounds, scan, qlonglong(findings), qlonglong(largeFiles), qlonglong(areas));
     std::printf("Bare du -sk of the home (median):      %.1f ms\n", du);
     std::printf("Ratio: %.2f (goal <= 1.5)\n", scan / du);
-    std::printf("Cache scanner alone (median):           %.1f ms, %.2f x du\n", median(cacheScans), median(cacheScans) / du);
+    std::printf("Cache scanner alone (median):           %.1f ms, %.2f x du\n", Measure::median(cacheScans), Measure::median(cacheScans) / du);
     rusage self {}, children {};
     getrusage(RUSAGE_SELF, &self);
     getrusage(RUSAGE_CHILDREN, &children);

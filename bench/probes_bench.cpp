@@ -1,6 +1,7 @@
 // Times the large-file search and the storage-map measurement on a synthetic
 // home against one bare "du -sk" of the whole home in the same run.
 //   probes_bench [--files N] [--large N]
+#include "support/measure.h"
 #include "engine/large_files_probe.h"
 #include "engine/storage_map_probe.h"
 #include "support/synthetic_home.h"
@@ -26,24 +27,6 @@ constexpr int kRounds = 5;
 constexpr qint64 kLargeBytes = 16LL * 1024 * 1024;
 constexpr qint64 kThreshold = 10000000;
 
-void makeOld(const QString& path) {
-    const timespec old{::time(nullptr) - 100 * 86400, 0};
-    const timespec times[2] = {old, old};
-    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
-}
-
-double msOf(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 int argument(const QStringList& args, const QString& name, int fallback) {
     const qsizetype i = args.indexOf(name);
     return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
@@ -65,8 +48,6 @@ int main(int argc, char** argv) {
     QElapsedTimer made;
     made.start();
     const SyntheticHome::Summary summary = SyntheticHome::generate(home, options);
-    for (const QString& path : summary.largeFiles)
-        makeOld(path);
     std::printf("synthetic home: %d files in %d folders, %d large files, %.1f MB, made in %.1f s\n", summary.files,
                 summary.folders, int(summary.largeFiles.size()), double(summary.bytes) / 1e6,
                 double(made.elapsed()) / 1000.0);
@@ -112,13 +93,13 @@ int main(int argc, char** argv) {
     du(); // warm the file system caches once
     std::vector<double> duMs, largeMs, mapMs, startMs;
     for (int round = 0; round < kRounds; ++round) {
-        startMs.push_back(msOf(duEmpty));
-        duMs.push_back(msOf(du));
-        largeMs.push_back(msOf(largeFiles));
-        mapMs.push_back(msOf(storageMap));
+        startMs.push_back(Measure::millisecondsOf(duEmpty));
+        duMs.push_back(Measure::millisecondsOf(du));
+        largeMs.push_back(Measure::millisecondsOf(largeFiles));
+        mapMs.push_back(Measure::millisecondsOf(storageMap));
     }
-    const double d = median(duMs), l = median(largeMs), m = median(mapMs);
-    std::printf("du -sk of an empty folder:%7.1f ms (the cost of one tool start)\n", median(startMs));
+    const double d = Measure::median(duMs), l = Measure::median(largeMs), m = Measure::median(mapMs);
+    std::printf("du -sk of an empty folder:%7.1f ms (the cost of one tool start)\n", Measure::median(startMs));
     std::printf("du -sk of the home:      %8.1f ms (median of %d)\n", d, kRounds);
     std::printf("LargeFilesProbe::scan:   %8.1f ms  = %.2f x du (goal <= 0.5), %d files listed\n", l, l / d, found);
     std::printf("StorageMapProbe::measure:%8.1f ms  = %.2f x du (goal <= 1.2), %d slices\n", m, m / d, slices);

@@ -1,6 +1,7 @@
 // Times the cache scan on a synthetic home against the bare disk-usage tool run
 // over the same folders, and how the scan grows with the number of files.
 //   scan_bench [--files N] [--no-growth]
+#include "support/measure.h"
 #include "engine/cache_scanner.h"
 #include "support/synthetic_home.h"
 
@@ -51,11 +52,6 @@ void bareDu(const QString& path) {
     }
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct Figures {
     double scanMs = 0;
     double duMs = 0;
@@ -82,8 +78,8 @@ Figures measure(const SyntheticHome::Summary& home) {
             bareDu(folder);
         dus.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    figures.scanMs = median(scans);
-    figures.duMs = median(dus);
+    figures.scanMs = Measure::median(scans);
+    figures.duMs = Measure::median(dus);
     return figures;
 }
 

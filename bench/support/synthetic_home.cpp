@@ -4,9 +4,11 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -114,6 +116,9 @@ Summary generate(const QString& root, const Options& options) {
         QDir().mkpath(folder);
         const QString path = folder + QStringLiteral("/large-%1.bin").arg(i);
         summary.bytes += writer.write(path, options.largeFileBytes);
+        const timespec old{::time(nullptr) - time_t(options.largeFileAgeDays) * 86400, 0};
+        const timespec times[2] = {old, old};
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
         summary.largeFiles << path;
     }
     return summary;

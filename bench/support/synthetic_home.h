@@ -16,6 +16,7 @@ struct Options {
     int folderCount = 0;          // 0: one folder for every 20 files
     int largeFileCount = 0;       // spread over Downloads, Documents and Movies
     qint64 largeFileBytes = 64LL * 1024 * 1024;
+    int largeFileAgeDays = 90;    // large files count only when not opened for a while
     std::uint32_t seed = 1;
 };
 
