@@ -1,21 +1,21 @@
 // Times the whole combined scan (startScan() to "Scan complete") on a synthetic
 // home against one bare "du -sk" of that home, and reports peak memory.
 //   app_scan_bench [--files N] [--rounds R]
-#include "support/measure.h"
 #include "app/app_state.h"
 #include "app/notifications.h"
 #include "app/settings_store.h"
 #include "engine/cache_scanner.h"
 #include "platform/notification_center.h"
 #include "platform/process.h"
+#include "support/measure.h"
 #include "support/synthetic_home.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -31,12 +31,14 @@ double timeCombinedScan(AppState& state) {
     QEventLoop loop;
     QObject context;
     NotificationCenter::shared().addObserver(&context, Notifications::stateChanged, [&](const QVariantMap&) {
-        if (!state.isScanning()) loop.quit();
+        if (!state.isScanning())
+            loop.quit();
     });
     QElapsedTimer timer;
     timer.start();
     state.startScan();
-    if (state.isScanning()) loop.exec();
+    if (state.isScanning())
+        loop.exec();
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -64,8 +66,10 @@ int main(int argc, char** argv) {
     int rounds = 3;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--files" && i + 1 < argc) files = QByteArray(argv[++i]).toInt();
-        else if (arg == "--rounds" && i + 1 < argc) rounds = std::max(1, QByteArray(argv[++i]).toInt());
+        if (arg == "--files" && i + 1 < argc)
+            files = QByteArray(argv[++i]).toInt();
+        else if (arg == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, QByteArray(argv[++i]).toInt());
     }
 
     QTemporaryDir scratch(QDir::tempPath() + "/duskmere-app-bench-XXXXXX");
@@ -78,7 +82,8 @@ int main(int argc, char** argv) {
     SyntheticHome::useAsHome(home.root);
     QCoreApplication app(argc, argv);
     std::printf("Synthetic home: %d files in %d folders, %.1f MB, %lld large files (generated in %.1f s)\n", home.files,
-                home.folders, double(home.bytes) / 1e6, qlonglong(home.largeFiles.size()), generation.elapsed() / 1000.0);
+                home.folders, double(home.bytes) / 1e6, qlonglong(home.largeFiles.size()),
+                generation.elapsed() / 1000.0);
 
     // The lowest threshold, so the synthetic home's large files are found.
     SettingsStore::update([](AppSettings& s) { s.largeFileMinMB = 50; });
@@ -100,8 +105,9 @@ int main(int argc, char** argv) {
                 rounds, scan, qlonglong(findings), qlonglong(largeFiles), qlonglong(areas));
     std::printf("Bare du -sk of the home (median):      %.1f ms\n", du);
     std::printf("Ratio: %.2f (goal <= 1.5)\n", scan / du);
-    std::printf("Cache scanner alone (median):           %.1f ms, %.2f x du\n", Measure::median(cacheScans), Measure::median(cacheScans) / du);
-    rusage self {}, children {};
+    std::printf("Cache scanner alone (median):           %.1f ms, %.2f x du\n", Measure::median(cacheScans),
+                Measure::median(cacheScans) / du);
+    rusage self{}, children{};
     getrusage(RUSAGE_SELF, &self);
     getrusage(RUSAGE_CHILDREN, &children);
     std::printf("Peak resident memory: %.1f MB (largest child process: %.1f MB)\n", self.ru_maxrss / 1024.0,

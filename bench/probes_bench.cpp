@@ -1,9 +1,9 @@
 // Times the large-file search and the storage-map measurement on a synthetic
 // home against one bare "du -sk" of the whole home in the same run.
 //   probes_bench [--files N] [--large N]
-#include "support/measure.h"
 #include "engine/large_files_probe.h"
 #include "engine/storage_map_probe.h"
+#include "support/measure.h"
 #include "support/synthetic_home.h"
 
 #include <QCoreApplication>
@@ -13,8 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -9,8 +9,8 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,8 +62,7 @@ bool bareRun(const QByteArray& folder, bool readOutput) {
     else
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(kTool), const_cast<char*>("-sk"), const_cast<char*>(folder.constData()),
-                    nullptr};
+    char* argv[] = {const_cast<char*>(kTool), const_cast<char*>("-sk"), const_cast<char*>(folder.constData()), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, kTool, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -1,8 +1,8 @@
 // Times the cache scan on a synthetic home against the bare disk-usage tool run
 // over the same folders, and how the scan grows with the number of files.
 //   scan_bench [--files N] [--no-growth]
-#include "support/measure.h"
 #include "engine/cache_scanner.h"
+#include "support/measure.h"
 #include "support/synthetic_home.h"
 
 #include <QCoreApplication>

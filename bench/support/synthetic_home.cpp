@@ -17,23 +17,47 @@ namespace {
 
 // Children of the user caches and of the tool cache; each becomes one candidate.
 const char* const kUserCacheChildren[] = {
-    "Google", "com.apple.Safari", "Firefox", "com.brave.Browser", "Yarn", "pip", "Homebrew", "JetBrains",
-    "ms-playwright", "CocoaPods", "com.apple.Music", "com.apple.Photos", "com.spotify.client",
-    "com.microsoft.VSCode", "com.tinyspeck.slackmacgap", "us.zoom.xos", "com.figma.Desktop",
-    "com.docker.docker", "com.apple.iCloud", "com.apple.mail", "org.videolan.vlc", "com.postmanlabs.mac",
-    "com.jetbrains.toolbox", "com.apple.Maps", "com.apple.news", "com.adobe.Reader", "com.hnc.Discord",
-    "com.openai.chat", "com.apple.appstore", "com.apple.helpd",
+    "Google",
+    "com.apple.Safari",
+    "Firefox",
+    "com.brave.Browser",
+    "Yarn",
+    "pip",
+    "Homebrew",
+    "JetBrains",
+    "ms-playwright",
+    "CocoaPods",
+    "com.apple.Music",
+    "com.apple.Photos",
+    "com.spotify.client",
+    "com.microsoft.VSCode",
+    "com.tinyspeck.slackmacgap",
+    "us.zoom.xos",
+    "com.figma.Desktop",
+    "com.docker.docker",
+    "com.apple.iCloud",
+    "com.apple.mail",
+    "org.videolan.vlc",
+    "com.postmanlabs.mac",
+    "com.jetbrains.toolbox",
+    "com.apple.Maps",
+    "com.apple.news",
+    "com.adobe.Reader",
+    "com.hnc.Discord",
+    "com.openai.chat",
+    "com.apple.appstore",
+    "com.apple.helpd",
 };
 const char* const kToolCacheChildren[] = {
-    "uv", "huggingface", "pip", "node-gyp", "pre-commit", "codex-runtimes", "puppeteer", "go-build",
-    "mypy", "ruff", "torch", "bazel",
+    "uv",        "huggingface", "pip",  "node-gyp", "pre-commit", "codex-runtimes",
+    "puppeteer", "go-build",    "mypy", "ruff",     "torch",      "bazel",
 };
 // Whole catalog rows measured as one candidate each.
 const char* const kRowFolders[] = {".npm", ".gradle/caches", "Library/Logs"};
 
 class Writer {
 public:
-    explicit Writer(std::uint32_t seed) : random_(seed) {}
+    explicit Writer(std::uint32_t seed) : m_random(seed) {}
 
     qint64 write(const QString& path, qint64 length) {
         const QByteArray name = QFile::encodeName(path);
@@ -42,8 +66,8 @@ public:
             return 0;
         qint64 left = length;
         while (left > 0) {
-            const qint64 n = std::min<qint64>(left, qint64(block_.size()));
-            const ssize_t done = ::write(fd, block_.data(), size_t(n));
+            const qint64 n = std::min<qint64>(left, qint64(m_block.size()));
+            const ssize_t done = ::write(fd, m_block.data(), size_t(n));
             if (done <= 0)
                 break;
             left -= done;
@@ -54,17 +78,17 @@ public:
 
     // Mostly small files, a few of a megabyte or so, like a real cache.
     qint64 smallLength() {
-        const std::uint32_t roll = random_() % 1000;
+        const std::uint32_t roll = m_random() % 1000;
         if (roll < 3)
-            return 256 * 1024 + qint64(random_() % (768 * 1024));
+            return 256 * 1024 + qint64(m_random() % (768 * 1024));
         if (roll < 60)
-            return 16 * 1024 + qint64(random_() % (48 * 1024));
-        return 64 + qint64(random_() % 6000);
+            return 16 * 1024 + qint64(m_random() % (48 * 1024));
+        return 64 + qint64(m_random() % 6000);
     }
 
 private:
-    std::mt19937 random_;
-    std::vector<char> block_ = std::vector<char>(1 << 20, 'x');
+    std::mt19937 m_random;
+    std::vector<char> m_block = std::vector<char>(1 << 20, 'x');
 };
 
 } // namespace
@@ -88,8 +112,8 @@ Summary generate(const QString& root, const Options& options) {
         summary.cacheFolders << summary.root + "/" + QLatin1String(folder);
 
     const int fileCount = std::max(0, options.fileCount);
-    const int folderCount = std::max(int(summary.cacheFolders.size()),
-                                     options.folderCount > 0 ? options.folderCount : fileCount / 20);
+    const int folderCount =
+        std::max(int(summary.cacheFolders.size()), options.folderCount > 0 ? options.folderCount : fileCount / 20);
     Writer writer(options.seed);
 
     // Folders are dealt round-robin over the candidates, two levels deep, and the

@@ -13,19 +13,19 @@ namespace SyntheticHome {
 
 struct Options {
     int fileCount = 100000;
-    int folderCount = 0;          // 0: one folder for every 20 files
-    int largeFileCount = 0;       // spread over Downloads, Documents and Movies
+    int folderCount = 0;    // 0: one folder for every 20 files
+    int largeFileCount = 0; // spread over Downloads, Documents and Movies
     qint64 largeFileBytes = 64LL * 1024 * 1024;
-    int largeFileAgeDays = 90;    // large files count only when not opened for a while
+    int largeFileAgeDays = 90; // large files count only when not opened for a while
     std::uint32_t seed = 1;
 };
 
 struct Summary {
     QString root;
-    int files = 0;                // small files, large ones not included
+    int files = 0; // small files, large ones not included
     int folders = 0;
-    qint64 bytes = 0;             // sum of file lengths, large files included
-    QStringList cacheFolders;     // what the cache scan measures: one path per candidate
+    qint64 bytes = 0;         // sum of file lengths, large files included
+    QStringList cacheFolders; // what the cache scan measures: one path per candidate
     QStringList largeFiles;
 };
 

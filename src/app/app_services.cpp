@@ -14,8 +14,10 @@ namespace {
 TrashOutcome plainMoveToTrash(const QString& path) {
     const Trash::MoveResult result = Trash::moveToTrash(path);
     TrashOutcome outcome;
-    if (!result.ok) outcome.error = result.error;
-    else if (!result.trashPath.isEmpty()) outcome.trashPath = result.trashPath;
+    if (!result.ok)
+        outcome.error = result.error;
+    else if (!result.trashPath.isEmpty())
+        outcome.trashPath = result.trashPath;
     return outcome;
 }
 
@@ -25,7 +27,8 @@ AppServices AppServices::live() {
     AppServices s;
     s.currentDisk = [] { return DiskProbe::current(); };
     s.scanCaches = [](const CacheScanOptions& o, const ScanProgressHandler& onProgress) {
-        return CacheScanner::scan(o.home, o.includeEveryday, o.includeBuilders, o.includeBackups, o.protectedPaths, onProgress);
+        return CacheScanner::scan(o.home, o.includeEveryday, o.includeBuilders, o.includeBackups, o.protectedPaths,
+                                  onProgress);
     };
     s.scanLargeFiles = [](qint64 minBytes, const QString& home) { return LargeFilesProbe::scan(minBytes, home); };
     s.scanApps = [](const QString& home) { return AppsProbe::scan(home); };
@@ -54,8 +57,10 @@ AppServices AppServices::live() {
         RecycleOutcome outcome;
         for (const QString& path : paths) {
             const TrashOutcome moved = plainMoveToTrash(path);
-            if (moved.trashPath) outcome.moved.append({path, *moved.trashPath});
-            else if (moved.error && !outcome.error) outcome.error = moved.error;
+            if (moved.trashPath)
+                outcome.moved.append({path, *moved.trashPath});
+            else if (moved.error && !outcome.error)
+                outcome.error = moved.error;
         }
         return outcome;
     };

@@ -46,7 +46,8 @@ struct AppServices {
     std::function<QList<CacheItem>(const CacheScanOptions&, const ScanProgressHandler&)> scanCaches;
     std::function<QList<LargeFileItem>(qint64 minBytes, const QString& home)> scanLargeFiles;
     std::function<QList<AppLeftover>(const QString& home)> scanApps;
-    std::function<QList<MapSlice>(const DiskInfo&, const MapProgressHandler&, const std::function<void()>& onAwaitingFinderAllow)>
+    std::function<QList<MapSlice>(const DiskInfo&, const MapProgressHandler&,
+                                  const std::function<void()>& onAwaitingFinderAllow)>
         measureStorageMap;
 
     // The Trash mover for findings: refuses never-touch paths and anything

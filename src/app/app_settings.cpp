@@ -5,12 +5,11 @@
 #include <QJsonArray>
 
 void AppSettings::addProtectedPath(const QString& path) {
-    if (!protectedPaths.contains(path)) protectedPaths.append(path);
+    if (!protectedPaths.contains(path))
+        protectedPaths.append(path);
 }
 
-void AppSettings::removeProtectedPath(const QString& path) {
-    protectedPaths.removeAll(path);
-}
+void AppSettings::removeProtectedPath(const QString& path) { protectedPaths.removeAll(path); }
 
 std::optional<AppSettings> AppSettings::fromJson(const QJsonValue& value) {
     // Every key may be missing or null (its default stays); a wrong type anywhere fails the whole record.
@@ -30,7 +29,8 @@ std::optional<AppSettings> AppSettings::fromJson(const QJsonValue& value) {
     s.lowSpaceAlerts = r.boolean(QStringLiteral("lowSpaceAlerts"), d.lowSpaceAlerts);
     s.notifyScanFinished = r.boolean(QStringLiteral("notifyScanFinished"), d.notifyScanFinished);
     s.scheduleFrequency = r.string(QStringLiteral("scheduleFrequency"), d.scheduleFrequency);
-    if (!r.ok()) return std::nullopt;
+    if (!r.ok())
+        return std::nullopt;
     return s;
 }
 
@@ -39,9 +39,7 @@ std::optional<AppSettings> AppSettings::decode(const QByteArray& data) {
     return document ? fromJson(*document) : std::nullopt;
 }
 
-QByteArray AppSettings::encode() const {
-    return Json::serializeDocument(toJson(*this));
-}
+QByteArray AppSettings::encode() const { return Json::serializeDocument(toJson(*this)); }
 
 QJsonObject toJson(const AppSettings& s) {
     QJsonObject object;

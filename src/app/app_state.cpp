@@ -36,8 +36,10 @@ MapChild makeChild(const QString& name, qint64 bytes) {
 // Colour of a slice given back from the scan cache, by its exact name.
 // Two names of older areas come on top of the palette's own choice.
 QColor restoredSliceColor(const QString& name) {
-    if (name == QLatin1String("Photos & Media")) return Theme::mapPhotos();
-    if (name == QLatin1String("iCloud Drive")) return Theme::mapICloud();
+    if (name == QLatin1String("Photos & Media"))
+        return Theme::mapPhotos();
+    if (name == QLatin1String("iCloud Drive"))
+        return Theme::mapICloud();
     return Theme::mapColor(name);
 }
 
@@ -45,27 +47,28 @@ QColor restoredSliceColor(const QString& name) {
 qint64 bytesOf(const QList<CacheItem>& items, const std::function<bool(const CacheItem&)>& keep) {
     qint64 sum = 0;
     for (const CacheItem& item : items)
-        if (keep(item)) sum += item.bytes;
+        if (keep(item))
+            sum += item.bytes;
     return sum;
 }
 
-bool containsLower(const QString& text, const QString& loweredNeedle) {
-    return text.toLower().contains(loweredNeedle);
-}
+bool containsLower(const QString& text, const QString& loweredNeedle) { return text.toLower().contains(loweredNeedle); }
 
 // A stored document that does not decode stays where it is, and a copy of its
 // bytes is kept aside before a save can replace it (a newer build may have
 // written it).
 void keepUnreadable(const QString& key, const QByteArray& bytes) {
     const QString side = AppState::unreadableKey(key);
-    if (UserDefaults::standard().data(side) != bytes) UserDefaults::standard().setData(side, bytes);
+    if (UserDefaults::standard().data(side) != bytes)
+        UserDefaults::standard().setData(side, bytes);
 }
 
 constexpr int historyLimit = 100;
 
 QString summaryOf(const QStringList& names) {
     QString summary = names.mid(0, 2).join(QStringLiteral(", "));
-    if (names.size() >= 3) summary += QStringLiteral(", ") + QString::number(names.size() - 2) + QStringLiteral(" more");
+    if (names.size() >= 3)
+        summary += QStringLiteral(", ") + QString::number(names.size() - 2) + QStringLiteral(" more");
     return summary.isEmpty() ? QStringLiteral("Cleanup") : summary;
 }
 
@@ -76,12 +79,7 @@ struct CleanupResult {
     QStringList failures;
 };
 
-
-
-
-bool isInside(const QString& path, const QString& folder) {
-    return path.startsWith(folder + QLatin1Char('/'));
-}
+bool isInside(const QString& path, const QString& folder) { return path.startsWith(folder + QLatin1Char('/')); }
 
 // One picked file handed to the recycle call.
 struct PickedFile {
@@ -93,9 +91,7 @@ struct PickedFile {
 
 } // namespace
 
-QString AppState::unreadableKey(const QString& key) {
-    return key + QStringLiteral(".unreadable");
-}
+QString AppState::unreadableKey(const QString& key) { return key + QStringLiteral(".unreadable"); }
 
 AppState& AppState::shared() {
     // Lives for the whole run; never destroyed, so late main-queue steps stay valid.
@@ -103,37 +99,38 @@ AppState& AppState::shared() {
     return *instance;
 }
 
-AppState::AppState(AppServices services) : services_(std::move(services)) {
-    disk_ = services_.currentDisk();
+AppState::AppState(AppServices services) : m_services(std::move(services)) {
+    m_disk = m_services.currentDisk();
     loadHistory();
     loadScanCache();
     // The live figures always replace those the cache brought.
-    disk_ = services_.currentDisk();
-    if (storageMapSlices_) patchStorageMapDiskTotals();
+    m_disk = m_services.currentDisk();
+    if (m_storageMapSlices)
+        patchStorageMapDiskTotals();
 }
 
 AppState::~AppState() = default;
 
 void AppState::setAlertPresenter(std::function<void(const QString&, const QString&)> presenter) {
-    services_.presentAlert = std::move(presenter);
+    m_services.presentAlert = std::move(presenter);
 }
 
-void AppState::post() const {
-    Notifications::postStateChanged();
-}
+void AppState::post() const { Notifications::postStateChanged(); }
 
 QSet<QString> AppState::protectedPathSet() {
     QSet<QString> paths;
-    for (const QString& path : SettingsStore::current().protectedPaths) paths.insert(FileServices::standardizedPath(path));
+    for (const QString& path : SettingsStore::current().protectedPaths)
+        paths.insert(FileServices::standardizedPath(path));
     return paths;
 }
 
 AppState::Hop AppState::mainHop() {
-    const std::weak_ptr<int> alive = alive_;
+    const std::weak_ptr<int> alive = m_alive;
     AppState* self = this;
     return [alive, self](Step step) {
         Dispatch::mainAsync([alive, self, step = std::move(step)] {
-            if (alive.lock()) step(*self);
+            if (alive.lock())
+                step(*self);
         });
     };
 }
@@ -145,19 +142,21 @@ void AppState::inBackground(std::function<Step()> work) {
 // ---- Derived values ----
 
 QList<CacheItem> AppState::visibleItems() const {
-    const QString needle = searchQuery_.toLower();
+    const QString needle = m_searchQuery.toLower();
     QList<CacheItem> kept;
-    for (const CacheItem& item : items_) {
-        if (filterGroup_ && *filterGroup_ != item.group()) continue;
-        if (!needle.isEmpty() && !containsLower(item.name, needle) && !containsLower(item.genericName, needle)
-            && !containsLower(item.path, needle))
+    for (const CacheItem& item : m_items) {
+        if (m_filterGroup && *m_filterGroup != item.group())
+            continue;
+        if (!needle.isEmpty() && !containsLower(item.name, needle) && !containsLower(item.genericName, needle) &&
+            !containsLower(item.path, needle))
             continue;
         kept.append(item);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const CacheItem& a, const CacheItem& b) {
         const bool aEveryday = a.group() == CleanGroup::everyday;
         const bool bEveryday = b.group() == CleanGroup::everyday;
-        if (aEveryday != bEveryday) return aEveryday;
+        if (aEveryday != bEveryday)
+            return aEveryday;
         return a.bytes > b.bytes;
     });
     return kept;
@@ -165,167 +164,173 @@ QList<CacheItem> AppState::visibleItems() const {
 
 QList<CacheItem> AppState::pickedItems() const {
     QList<CacheItem> picked;
-    for (const CacheItem& item : items_)
-        if (selected_.contains(item.id)) picked.append(item);
+    for (const CacheItem& item : m_items)
+        if (m_selected.contains(item.id))
+            picked.append(item);
     return picked;
 }
 
 bool AppState::hasAskFirstSelected() const {
-    return std::any_of(items_.begin(), items_.end(), [this](const CacheItem& item) {
-        return selected_.contains(item.id) && item.safety == CacheSafety::askFirst;
+    return std::any_of(m_items.begin(), m_items.end(), [this](const CacheItem& item) {
+        return m_selected.contains(item.id) && item.safety == CacheSafety::askFirst;
     });
 }
 
 qint64 AppState::selectedBytes() const {
-    return bytesOf(items_, [this](const CacheItem& item) { return selected_.contains(item.id); });
+    return bytesOf(m_items, [this](const CacheItem& item) { return m_selected.contains(item.id); });
 }
 
 qint64 AppState::totalFoundBytes() const {
-    return bytesOf(items_, [](const CacheItem&) { return true; });
+    return bytesOf(m_items, [](const CacheItem&) { return true; });
 }
 
 qint64 AppState::safeBytes() const {
-    return bytesOf(items_, [](const CacheItem& item) { return item.safety == CacheSafety::safe; });
+    return bytesOf(m_items, [](const CacheItem& item) { return item.safety == CacheSafety::safe; });
 }
 
 std::optional<CacheItem> AppState::selectedItem() const {
-    if (selectedItemID_) {
-        for (const CacheItem& item : items_)
-            if (item.id == *selectedItemID_) return item;
+    if (m_selectedItemID) {
+        for (const CacheItem& item : m_items)
+            if (item.id == *m_selectedItemID)
+                return item;
     }
     const QList<CacheItem> visible = visibleItems();
-    if (visible.isEmpty()) return std::nullopt;
+    if (visible.isEmpty())
+        return std::nullopt;
     return visible.first();
 }
 
 qint64 AppState::largeFilesBytes() const {
     qint64 sum = 0;
-    for (const LargeFileItem& file : largeFiles_) sum += file.bytes;
+    for (const LargeFileItem& file : m_largeFiles)
+        sum += file.bytes;
     return sum;
 }
 
 qint64 AppState::appsBytes() const {
     qint64 sum = 0;
-    for (const AppLeftover& app : apps_) {
-        const bool nested = std::any_of(apps_.begin(), apps_.end(), [&app](const AppLeftover& other) {
+    for (const AppLeftover& app : m_apps) {
+        const bool nested = std::any_of(m_apps.begin(), m_apps.end(), [&app](const AppLeftover& other) {
             return isInside(app.bundlePath, other.bundlePath);
         });
-        if (!nested) sum += app.appBytes;
+        if (!nested)
+            sum += app.appBytes;
     }
     return sum;
 }
 
 QList<AppLeftover> AppState::visibleApps() const {
-    if (searchQuery_.isEmpty()) return apps_;
-    const QString needle = searchQuery_.toLower();
+    if (m_searchQuery.isEmpty())
+        return m_apps;
+    const QString needle = m_searchQuery.toLower();
     QList<AppLeftover> kept;
-    for (const AppLeftover& app : apps_)
-        if (containsLower(app.name, needle)) kept.append(app);
+    for (const AppLeftover& app : m_apps)
+        if (containsLower(app.name, needle))
+            kept.append(app);
     return kept;
 }
 
 QList<CacheItem> AppState::buildersItems() const {
     QList<CacheItem> kept;
-    for (const CacheItem& item : items_)
-        if (item.group() == CleanGroup::builders) kept.append(item);
+    for (const CacheItem& item : m_items)
+        if (item.group() == CleanGroup::builders)
+            kept.append(item);
     return kept;
 }
 
 QList<LargeFileItem> AppState::visibleLargeFiles() const {
-    if (searchQuery_.isEmpty()) return largeFiles_;
-    const QString needle = searchQuery_.toLower();
+    if (m_searchQuery.isEmpty())
+        return m_largeFiles;
+    const QString needle = m_searchQuery.toLower();
     QList<LargeFileItem> kept;
-    for (const LargeFileItem& file : largeFiles_)
+    for (const LargeFileItem& file : m_largeFiles)
         if (containsLower(file.name, needle) || containsLower(file.kind, needle) || containsLower(file.path, needle))
             kept.append(file);
     return kept;
 }
 
 qint64 AppState::everydayBytes() const {
-    return bytesOf(items_, [](const CacheItem& item) { return item.group() == CleanGroup::everyday; });
+    return bytesOf(m_items, [](const CacheItem& item) { return item.group() == CleanGroup::everyday; });
 }
 
 qint64 AppState::buildersBytes() const {
-    return bytesOf(items_, [](const CacheItem& item) { return item.group() == CleanGroup::builders; });
+    return bytesOf(m_items, [](const CacheItem& item) { return item.group() == CleanGroup::builders; });
 }
 
-AppSettings AppState::settings() const {
-    return SettingsStore::current();
-}
+AppSettings AppState::settings() const { return SettingsStore::current(); }
 
 // ---- User actions ----
 
 void AppState::navigate(AppScreen screen) {
-    screen_ = screen;
-    if (screen == AppScreen::builders) filterGroup_ = CleanGroup::builders;
-    else if (screen == AppScreen::clean) filterGroup_.reset();
-    if (screen == AppScreen::storageMap && !storageMapSlices_ && !isMeasuringStorageMap_ && !isScanning_)
+    m_screen = screen;
+    if (screen == AppScreen::builders)
+        m_filterGroup = CleanGroup::builders;
+    else if (screen == AppScreen::clean)
+        m_filterGroup.reset();
+    if (screen == AppScreen::storageMap && !m_storageMapSlices && !m_isMeasuringStorageMap && !m_isScanning)
         beginStorageMapMeasure(false);
     post();
 }
 
 void AppState::setSearch(const QString& query) {
-    searchQuery_ = query;
+    m_searchQuery = query;
     post();
 }
 
 void AppState::setFilter(std::optional<CleanGroup> group) {
-    filterGroup_ = group;
+    m_filterGroup = group;
     post();
 }
 
 void AppState::selectItem(std::optional<QUuid> id) {
-    selectedItemID_ = id;
+    m_selectedItemID = id;
     post();
 }
 
 void AppState::toggleSelection(const QUuid& id) {
-    if (!selected_.remove(id)) selected_.insert(id);
-    selectedItemID_ = id;
+    if (!m_selected.remove(id))
+        m_selected.insert(id);
+    m_selectedItemID = id;
     post();
 }
 
 void AppState::selectSafeOnly() {
-    selected_.clear();
-    for (const CacheItem& item : items_)
-        if (item.safety == CacheSafety::safe) selected_.insert(item.id);
+    m_selected.clear();
+    for (const CacheItem& item : m_items)
+        if (item.safety == CacheSafety::safe)
+            m_selected.insert(item.id);
     post();
 }
 
 void AppState::clearPicks() {
-    selected_.clear();
+    m_selected.clear();
     post();
 }
 
 void AppState::toggleSidebar() {
-    sidebarHidden_ = !sidebarHidden_;
+    m_sidebarHidden = !m_sidebarHidden;
     post();
 }
 
 void AppState::toggleInspector() {
-    inspectorHidden_ = !inspectorHidden_;
+    m_inspectorHidden = !m_inspectorHidden;
     post();
 }
 
-void AppState::showToast(const QString& message, bool undo) {
-    Notifications::postToast(message, undo);
-}
+void AppState::showToast(const QString& message, bool undo) { Notifications::postToast(message, undo); }
 
-void AppState::showSheet(SheetKind kind) {
-    Notifications::postShowSheet(kind);
-}
+void AppState::showSheet(SheetKind kind) { Notifications::postShowSheet(kind); }
 
-void AppState::showQuickLook(const LargeFileItem& file) {
-    Notifications::postQuickLook(file.id);
-}
+void AppState::showQuickLook(const LargeFileItem& file) { Notifications::postQuickLook(file.id); }
 
 void AppState::protectPath(const QString& path) {
     SettingsStore::update([&path](AppSettings& s) { s.addProtectedPath(path); });
-    const auto found = std::find_if(items_.begin(), items_.end(), [&path](const CacheItem& item) { return item.path == path; });
-    if (found != items_.end()) {
+    const auto found =
+        std::find_if(m_items.begin(), m_items.end(), [&path](const CacheItem& item) { return item.path == path; });
+    if (found != m_items.end()) {
         const QUuid id = found->id;
-        selected_.remove(id);
-        items_.removeIf([&id](const CacheItem& item) { return item.id == id; });
+        m_selected.remove(id);
+        m_items.removeIf([&id](const CacheItem& item) { return item.id == id; });
     }
     showToast(QStringLiteral("Protected. Duskmere will skip it from now on."));
     post();
@@ -334,39 +339,41 @@ void AppState::protectPath(const QString& path) {
 // Picks every safe finding and inspects the first of them in list order (else
 // the first finding, else none).
 void AppState::pickSafeFindingsAndInspect() {
-    selected_.clear();
-    selectedItemID_.reset();
-    for (const CacheItem& item : items_) {
-        if (item.safety != CacheSafety::safe) continue;
-        selected_.insert(item.id);
-        if (!selectedItemID_) selectedItemID_ = item.id;
+    m_selected.clear();
+    m_selectedItemID.reset();
+    for (const CacheItem& item : m_items) {
+        if (item.safety != CacheSafety::safe)
+            continue;
+        m_selected.insert(item.id);
+        if (!m_selectedItemID)
+            m_selectedItemID = item.id;
     }
-    if (!selectedItemID_ && !items_.isEmpty()) selectedItemID_ = items_.first().id;
+    if (!m_selectedItemID && !m_items.isEmpty())
+        m_selectedItemID = m_items.first().id;
 }
 
 // ---- Persistence ----
 
 void AppState::loadHistory() {
     const std::optional<QByteArray> data = UserDefaults::standard().data(historyKey);
-    if (!data) return;
+    if (!data)
+        return;
     std::optional<QList<HistoryEntry>> decoded = decodeHistoryDocument(*data);
     if (!decoded) {
         keepUnreadable(historyKey, *data);
         return;
     }
-    history_ = std::move(*decoded);
+    m_history = std::move(*decoded);
 }
 
-void AppState::saveHistory() {
-    UserDefaults::standard().setData(historyKey, encodeHistoryDocument(history_));
-}
+void AppState::saveHistory() { UserDefaults::standard().setData(historyKey, encodeHistoryDocument(m_history)); }
 
 void AppState::saveScanCache() {
     ScanCache cache;
-    cache.savedAt = services_.now();
-    cache.items = items_;
-    if (storageMapSlices_) {
-        for (const MapSlice& slice : *storageMapSlices_) {
+    cache.savedAt = m_services.now();
+    cache.items = m_items;
+    if (m_storageMapSlices) {
+        for (const MapSlice& slice : *m_storageMapSlices) {
             ScanCache::PersistedMapSlice persisted;
             persisted.name = slice.name;
             persisted.bytes = slice.bytes;
@@ -374,24 +381,25 @@ void AppState::saveScanCache() {
             cache.map.append(persisted);
         }
     }
-    cache.largeFiles = largeFiles_;
-    cache.apps = apps_;
-    cache.diskTotal = disk_.total;
-    cache.diskUsed = disk_.used;
-    cache.diskFree = disk_.free;
+    cache.largeFiles = m_largeFiles;
+    cache.apps = m_apps;
+    cache.diskTotal = m_disk.total;
+    cache.diskUsed = m_disk.used;
+    cache.diskFree = m_disk.free;
     UserDefaults::standard().setData(scanCacheKey, encodeScanCacheDocument(cache));
 }
 
 void AppState::loadScanCache() {
     UserDefaults& defaults = UserDefaults::standard();
     const std::optional<QByteArray> data = defaults.data(scanCacheKey);
-    if (!data) return;
+    if (!data)
+        return;
     const std::optional<ScanCache> cache = decodeScanCacheDocument(*data);
     if (!cache) {
         keepUnreadable(scanCacheKey, *data);
         return;
     }
-    const double age = static_cast<double>(cache->savedAt.msecsTo(services_.now())) / 1000.0;
+    const double age = static_cast<double>(cache->savedAt.msecsTo(m_services.now())) / 1000.0;
     if (age > scanCacheMaxAge) {
         defaults.remove(scanCacheKey);
         return;
@@ -399,59 +407,69 @@ void AppState::loadScanCache() {
 
     // A path the user protected after that scan must not come back picked.
     const QSet<QString> protectedSet = protectedPathSet();
-    items_.clear();
+    m_items.clear();
     for (const CacheItem& item : cache->items)
-        if (!protectedSet.contains(FileServices::standardizedPath(item.path))) items_.append(item);
+        if (!protectedSet.contains(FileServices::standardizedPath(item.path)))
+            m_items.append(item);
 
-    largeFiles_ = cache->largeFiles;
-    apps_ = cache->apps;
+    m_largeFiles = cache->largeFiles;
+    m_apps = cache->apps;
     pickSafeFindingsAndInspect();
 
     QList<MapSlice> slices;
     for (const ScanCache::PersistedMapSlice& persisted : cache->map)
-        slices.append(makeSlice(persisted.name, persisted.bytes, restoredSliceColor(persisted.name), persisted.children));
-    storageMapSlices_ = slices;
+        slices.append(
+            makeSlice(persisted.name, persisted.bytes, restoredSliceColor(persisted.name), persisted.children));
+    m_storageMapSlices = slices;
 
     if (cache->diskTotal > 0) {
-        disk_.total = cache->diskTotal;
-        disk_.used = cache->diskUsed;
-        disk_.free = cache->diskFree;
+        m_disk.total = cache->diskTotal;
+        m_disk.used = cache->diskUsed;
+        m_disk.free = cache->diskFree;
     }
-    scanProgress_ = ScanProgress{1, QStringLiteral("Last scan"), totalFoundBytes(), int(items_.size()), std::nullopt};
+    m_scanProgress = ScanProgress{1, QStringLiteral("Last scan"), totalFoundBytes(), int(m_items.size()), std::nullopt};
 }
 
 // ---- Disk bar and storage map ----
 
 void AppState::patchStorageMapDiskTotals() {
-    if (!storageMapSlices_ || storageMapSlices_->isEmpty()) return;
-    QList<MapSlice>& slices = *storageMapSlices_;
+    if (!m_storageMapSlices || m_storageMapSlices->isEmpty())
+        return;
+    QList<MapSlice>& slices = *m_storageMapSlices;
     for (MapSlice& slice : slices) {
         if (slice.name == QLatin1String("Free")) {
-            slice = makeSlice(QStringLiteral("Free"), std::max<qint64>(0, disk_.free), slice.color);
+            slice = makeSlice(QStringLiteral("Free"), std::max<qint64>(0, m_disk.free), slice.color);
             return;
         }
     }
-    if (disk_.free > 0) slices.append(makeSlice(QStringLiteral("Free"), disk_.free, Theme::mapFree()));
+    if (m_disk.free > 0)
+        slices.append(makeSlice(QStringLiteral("Free"), m_disk.free, Theme::mapFree()));
 }
 
 QList<MapSlice> AppState::mapSlices() const {
-    if (storageMapSlices_ && !storageMapSlices_->isEmpty()) return *storageMapSlices_;
+    if (m_storageMapSlices && !m_storageMapSlices->isEmpty())
+        return *m_storageMapSlices;
     QList<MapSlice> fallback;
-    if (disk_.used >= 1) fallback.append(makeSlice(QStringLiteral("Used"), disk_.used, Theme::mapOther()));
-    if (disk_.free > 0) fallback.append(makeSlice(QStringLiteral("Free"), disk_.free, Theme::mapFree()));
+    if (m_disk.used >= 1)
+        fallback.append(makeSlice(QStringLiteral("Used"), m_disk.used, Theme::mapOther()));
+    if (m_disk.free > 0)
+        fallback.append(makeSlice(QStringLiteral("Free"), m_disk.free, Theme::mapFree()));
     return fallback;
 }
 
 QList<MapSlice> AppState::diskBarSlices() {
-    if (!storageMapSlices_ && !isMeasuringStorageMap_ && !isScanning_) beginStorageMapMeasure(false);
+    if (!m_storageMapSlices && !m_isMeasuringStorageMap && !m_isScanning)
+        beginStorageMapMeasure(false);
 
-    static const QStringList bucketNames = {QStringLiteral("Apps"), QStringLiteral("Documents"), QStringLiteral("Messages"),
-                                            QStringLiteral("Developer"), QStringLiteral("Photos"), QStringLiteral("System")};
+    static const QStringList bucketNames = {QStringLiteral("Apps"),     QStringLiteral("Documents"),
+                                            QStringLiteral("Messages"), QStringLiteral("Developer"),
+                                            QStringLiteral("Photos"),   QStringLiteral("System")};
     std::optional<MapSlice> buckets[6];
     qint64 otherBytes = 0;
     QList<MapChild> otherChildren;
-    for (const MapSlice& slice : storageMapSlices_.value_or(QList<MapSlice>{})) {
-        if (slice.name == QLatin1String("Free") || slice.name == QLatin1String("Used") || slice.bytes <= 0) continue;
+    for (const MapSlice& slice : m_storageMapSlices.value_or(QList<MapSlice>{})) {
+        if (slice.name == QLatin1String("Free") || slice.name == QLatin1String("Used") || slice.bytes <= 0)
+            continue;
         const QString bucket = slice.name == QLatin1String("Photos & Media") ? QStringLiteral("Photos") : slice.name;
         const qsizetype index = bucketNames.indexOf(bucket);
         if (index >= 0) {
@@ -466,17 +484,22 @@ QList<MapSlice> AppState::diskBarSlices() {
 
     QList<MapSlice> bar;
     for (const std::optional<MapSlice>& bucket : buckets)
-        if (bucket) bar.append(*bucket);
-    if (otherBytes > 0) bar.append(makeSlice(QStringLiteral("Other"), otherBytes, Theme::mapOther(), otherChildren));
+        if (bucket)
+            bar.append(*bucket);
+    if (otherBytes > 0)
+        bar.append(makeSlice(QStringLiteral("Other"), otherBytes, Theme::mapOther(), otherChildren));
 
     qint64 sum = 0;
-    for (const MapSlice& slice : bar) sum += slice.bytes;
-    const qint64 used = disk_.used;
+    for (const MapSlice& slice : bar)
+        sum += slice.bytes;
+    const qint64 used = m_disk.used;
 
     if (used < 1 || sum < 1) {
         QList<MapSlice> fallback;
-        if (used >= 1) fallback.append(makeSlice(QStringLiteral("Used"), used, Theme::mapApps()));
-        if (disk_.free > 0) fallback.append(makeSlice(QStringLiteral("Free"), disk_.free, Theme::mapFree()));
+        if (used >= 1)
+            fallback.append(makeSlice(QStringLiteral("Used"), used, Theme::mapApps()));
+        if (m_disk.free > 0)
+            fallback.append(makeSlice(QStringLiteral("Free"), m_disk.free, Theme::mapFree()));
         return fallback;
     }
 
@@ -501,18 +524,23 @@ QList<MapSlice> AppState::diskBarSlices() {
         // Each of the two names is visited once; what cannot be trimmed is dropped.
         qint64 excess = -difference;
         for (const QString& name : {QStringLiteral("System"), QStringLiteral("Other")}) {
-            if (excess <= 0) break;
+            if (excess <= 0)
+                break;
             auto slice = findNamed(name);
-            if (slice == bar.end()) continue;
+            if (slice == bar.end())
+                continue;
             const qint64 taken = std::min(excess, slice->bytes);
             excess -= taken;
             const qint64 remaining = slice->bytes - taken;
-            if (remaining < tolerance) bar.erase(slice);
-            else *slice = makeSlice(slice->name, remaining, slice->color, slice->children);
+            if (remaining < tolerance)
+                bar.erase(slice);
+            else
+                *slice = makeSlice(slice->name, remaining, slice->color, slice->children);
         }
     }
 
-    if (disk_.free >= 1) bar.append(makeSlice(QStringLiteral("Free"), disk_.free, Theme::mapFree()));
+    if (m_disk.free >= 1)
+        bar.append(makeSlice(QStringLiteral("Free"), m_disk.free, Theme::mapFree()));
     return bar;
 }
 
@@ -531,37 +559,39 @@ struct AppState::ScanRun {
 qint64 AppState::largeFileThreshold(qint64 largeFileMinMB) {
     constexpr qint64 megabyte = 1'000'000;
     const qint64 mb = std::max<qint64>(largeFileMinMB, 50);
-    if (mb > std::numeric_limits<qint64>::max() / megabyte) return std::numeric_limits<qint64>::max();
+    if (mb > std::numeric_limits<qint64>::max() / megabyte)
+        return std::numeric_limits<qint64>::max();
     return mb * megabyte;
 }
 
 void AppState::startScan() {
-    if (isScanning_ || isCleaning_) return;
-    isScanning_ = true;
-    items_.clear();
-    selected_.clear();
-    selectedItemID_.reset();
-    largeFiles_.clear();
-    largeFileSelection_.clear();
+    if (m_isScanning || m_isCleaning)
+        return;
+    m_isScanning = true;
+    m_items.clear();
+    m_selected.clear();
+    m_selectedItemID.reset();
+    m_largeFiles.clear();
+    m_largeFileSelection.clear();
 
-    junkScanFraction_ = 0;
-    mapScanFraction_ = 0;
-    junkScanFinished_ = false;
-    mapScanFinished_ = false;
-    scanFoundBytes_ = 0;
-    scanFoundCount_ = 0;
-    mapPhaseLabel_ = QStringLiteral("Disk map");
-    awaitingFinderAllow_ = false;
-    scanProgress_ = ScanProgress{0, QStringLiteral("Starting scan…"), 0, 0, std::nullopt};
+    m_junkScanFraction = 0;
+    m_mapScanFraction = 0;
+    m_junkScanFinished = false;
+    m_mapScanFinished = false;
+    m_scanFoundBytes = 0;
+    m_scanFoundCount = 0;
+    m_mapPhaseLabel = QStringLiteral("Disk map");
+    m_awaitingFinderAllow = false;
+    m_scanProgress = ScanProgress{0, QStringLiteral("Starting scan…"), 0, 0, std::nullopt};
 
-    disk_ = services_.currentDisk();
+    m_disk = m_services.currentDisk();
     post();
     publishCombinedScanProgress(true);
     beginStorageMapMeasure(true);
 
     const AppSettings settings = SettingsStore::current();
     CacheScanOptions options;
-    options.home = services_.homeDirectory();
+    options.home = m_services.homeDirectory();
     options.includeEveryday = settings.scanEveryday;
     options.includeBuilders = settings.scanBuilders;
     options.includeBackups = settings.scanBackups;
@@ -570,7 +600,7 @@ void AppState::startScan() {
 
     // The coordinator blocks its thread on the group; the background executor
     // grows for it, so the three tasks always get threads of their own.
-    const AppServices services = services_;
+    const AppServices services = m_services;
     const Hop hop = mainHop();
     auto run = std::make_shared<ScanRun>();
 
@@ -581,12 +611,13 @@ void AppState::startScan() {
         Dispatch::globalAsync([services, options, run, hop, group]() mutable {
             run->findings = services.scanCaches(options, [run, hop](const ScanProgress& report) {
                 hop([run, report](AppState& state) {
-                    state.junkScanFraction_ = std::min(report.fraction * 0.88, 0.88);
-                    state.scanFoundBytes_ = report.foundBytes;
-                    state.scanFoundCount_ = report.foundCount;
+                    state.m_junkScanFraction = std::min(report.fraction * 0.88, 0.88);
+                    state.m_scanFoundBytes = report.foundBytes;
+                    state.m_scanFoundCount = report.foundCount;
                     const double shown = state.combinedScanFraction();
                     const bool notify = report.fraction >= 1 || shown - run->lastPostedFraction >= 0.01;
-                    if (notify) run->lastPostedFraction = shown;
+                    if (notify)
+                        run->lastPostedFraction = shown;
                     state.publishCombinedScanProgress(notify);
                 });
             });
@@ -597,7 +628,7 @@ void AppState::startScan() {
         Dispatch::globalAsync([services, options, threshold, run, hop, group]() mutable {
             run->largeFiles = services.scanLargeFiles(threshold, options.home);
             hop([](AppState& state) {
-                state.junkScanFraction_ = std::max(state.junkScanFraction_, 0.93);
+                state.m_junkScanFraction = std::max(state.m_junkScanFraction, 0.93);
                 state.publishCombinedScanProgress(true);
             });
             group.leave();
@@ -608,8 +639,8 @@ void AppState::startScan() {
             QList<AppLeftover> apps = services.scanApps(options.home);
             run->apps = apps;
             hop([apps](AppState& state) {
-                state.apps_ = apps;
-                state.junkScanFraction_ = std::max(state.junkScanFraction_, 0.97);
+                state.m_apps = apps;
+                state.m_junkScanFraction = std::max(state.m_junkScanFraction, 0.97);
                 state.publishCombinedScanProgress(true);
                 state.post();
             });
@@ -619,14 +650,14 @@ void AppState::startScan() {
         group.wait();
 
         hop([run](AppState& state) {
-            state.items_ = run->findings;
-            state.largeFiles_ = run->largeFiles;
-            state.apps_ = run->apps;
+            state.m_items = run->findings;
+            state.m_largeFiles = run->largeFiles;
+            state.m_apps = run->apps;
             state.pickSafeFindingsAndInspect();
-            state.scanFoundBytes_ = state.totalFoundBytes();
-            state.scanFoundCount_ = std::max<qint64>(state.scanFoundCount_, state.items_.size());
-            state.junkScanFraction_ = 1;
-            state.junkScanFinished_ = true;
+            state.m_scanFoundBytes = state.totalFoundBytes();
+            state.m_scanFoundCount = std::max<qint64>(state.m_scanFoundCount, state.m_items.size());
+            state.m_junkScanFraction = 1;
+            state.m_junkScanFinished = true;
             state.publishCombinedScanProgress(true);
             state.finishCombinedScanIfReady();
         });
@@ -634,21 +665,22 @@ void AppState::startScan() {
 }
 
 void AppState::beginStorageMapMeasure(bool forCombinedScan) {
-    isMeasuringStorageMap_ = true;
+    m_isMeasuringStorageMap = true;
     if (forCombinedScan) {
-        mapScanFinished_ = false;
-        mapScanFraction_ = 0;
+        m_mapScanFinished = false;
+        m_mapScanFraction = 0;
     }
-    const qint64 generation = ++storageMapGeneration_;
-    disk_ = services_.currentDisk();
+    const qint64 generation = ++m_storageMapGeneration;
+    m_disk = m_services.currentDisk();
     post();
 
-    const DiskInfo disk = disk_;
-    const AppServices services = services_;
+    const DiskInfo disk = m_disk;
+    const AppServices services = m_services;
     // Every report carries its generation; one that is no longer current is dropped.
     auto hop = [mainHop = mainHop(), generation](Step step) {
         mainHop([generation, step = std::move(step)](AppState& state) {
-            if (state.storageMapGeneration_ == generation) step(state);
+            if (state.m_storageMapGeneration == generation)
+                step(state);
         });
     };
 
@@ -657,26 +689,30 @@ void AppState::beginStorageMapMeasure(bool forCombinedScan) {
             disk,
             [hop](double fraction, const QString& label) {
                 hop([fraction, label](AppState& state) {
-                    state.mapScanFraction_ = fraction;
-                    state.mapPhaseLabel_ = label;
-                    if (state.isScanning_) state.publishCombinedScanProgress(true);
-                    else state.post();
+                    state.m_mapScanFraction = fraction;
+                    state.m_mapPhaseLabel = label;
+                    if (state.m_isScanning)
+                        state.publishCombinedScanProgress(true);
+                    else
+                        state.post();
                 });
             },
             [hop] {
                 hop([](AppState& state) {
-                    state.awaitingFinderAllow_ = true;
-                    if (state.isScanning_) state.publishCombinedScanProgress(true);
-                    state.showToast(QStringLiteral("If macOS asks to control Finder, click Allow — needed for Photos size."));
+                    state.m_awaitingFinderAllow = true;
+                    if (state.m_isScanning)
+                        state.publishCombinedScanProgress(true);
+                    state.showToast(
+                        QStringLiteral("If macOS asks to control Finder, click Allow — needed for Photos size."));
                 });
             });
         hop([slices](AppState& state) {
-            state.storageMapSlices_ = slices;
-            state.isMeasuringStorageMap_ = false;
-            state.mapScanFraction_ = 1;
-            state.mapScanFinished_ = true;
-            state.awaitingFinderAllow_ = false;
-            if (state.isScanning_) {
+            state.m_storageMapSlices = slices;
+            state.m_isMeasuringStorageMap = false;
+            state.m_mapScanFraction = 1;
+            state.m_mapScanFinished = true;
+            state.m_awaitingFinderAllow = false;
+            if (state.m_isScanning) {
                 state.publishCombinedScanProgress(true);
                 state.finishCombinedScanIfReady();
             } else {
@@ -687,54 +723,60 @@ void AppState::beginStorageMapMeasure(bool forCombinedScan) {
 }
 
 double AppState::combinedScanFraction() const {
-    if (junkScanFinished_ && mapScanFinished_) return 1.0;
-    return std::min(0.78 * junkScanFraction_ + 0.22 * mapScanFraction_, 0.99);
+    if (m_junkScanFinished && m_mapScanFinished)
+        return 1.0;
+    return std::min(0.78 * m_junkScanFraction + 0.22 * m_mapScanFraction, 0.99);
 }
 
 void AppState::publishCombinedScanProgress(bool forceNotify) {
     const double fraction = combinedScanFraction();
-    const QString label = junkScanFinished_ && !mapScanFinished_ ? QStringLiteral("Finishing disk map…")
-                                                                  : QStringLiteral("Scanning your Mac…");
+    const QString label = m_junkScanFinished && !m_mapScanFinished ? QStringLiteral("Finishing disk map…")
+                                                                   : QStringLiteral("Scanning your Mac…");
     std::optional<QString> hint;
-    if (awaitingFinderAllow_) {
+    if (m_awaitingFinderAllow) {
         hint = QStringLiteral("macOS may ask to control Finder — click Allow so Photos can be sized.");
-    } else if (junkScanFinished_ && !mapScanFinished_) {
-        hint = QStringLiteral("Mapping ") + mapPhaseLabel_ + QStringLiteral("…");
-    } else if (!junkScanFinished_ && !mapScanFinished_ && mapScanFraction_ > 0) {
+    } else if (m_junkScanFinished && !m_mapScanFinished) {
+        hint = QStringLiteral("Mapping ") + m_mapPhaseLabel + QStringLiteral("…");
+    } else if (!m_junkScanFinished && !m_mapScanFinished && m_mapScanFraction > 0) {
         // std::lround rounds halves away from zero.
-        const long percent = std::lround(mapScanFraction_ * 100.0);
-        hint = AppFormat::count(scanFoundCount_) + QStringLiteral(" items checked · ") + AppFormat::bytes(scanFoundBytes_)
-            + QStringLiteral(" found · disk map ") + QString::number(percent) + QStringLiteral("%");
+        const long percent = std::lround(m_mapScanFraction * 100.0);
+        hint = AppFormat::count(m_scanFoundCount) + QStringLiteral(" items checked · ") +
+               AppFormat::bytes(m_scanFoundBytes) + QStringLiteral(" found · disk map ") + QString::number(percent) +
+               QStringLiteral("%");
     }
-    scanProgress_ = ScanProgress{fraction, label, scanFoundBytes_, int(scanFoundCount_), hint};
-    if (forceNotify) post();
+    m_scanProgress = ScanProgress{fraction, label, m_scanFoundBytes, int(m_scanFoundCount), hint};
+    if (forceNotify)
+        post();
 }
 
 void AppState::finishCombinedScanIfReady() {
-    if (!isScanning_ || !junkScanFinished_ || !mapScanFinished_) return;
-    isScanning_ = false;
-    awaitingFinderAllow_ = false;
-    disk_ = services_.currentDisk();
+    if (!m_isScanning || !m_junkScanFinished || !m_mapScanFinished)
+        return;
+    m_isScanning = false;
+    m_awaitingFinderAllow = false;
+    m_disk = m_services.currentDisk();
     post();
     patchStorageMapDiskTotals();
-    scanProgress_ = ScanProgress{1, items_.isEmpty() ? QStringLiteral("No large caches found") : QStringLiteral("Scan complete"),
-                                 scanFoundBytes_, int(scanFoundCount_), std::nullopt};
+    m_scanProgress =
+        ScanProgress{1, m_items.isEmpty() ? QStringLiteral("No large caches found") : QStringLiteral("Scan complete"),
+                     m_scanFoundBytes, int(m_scanFoundCount), std::nullopt};
     saveScanCache();
     post();
 }
 
 void AppState::ensureLargeFiles() {
-    if (!largeFiles_.isEmpty() || isScanning_ || isScanningLargeFiles_) return;
-    isScanningLargeFiles_ = true;
+    if (!m_largeFiles.isEmpty() || m_isScanning || m_isScanningLargeFiles)
+        return;
+    m_isScanningLargeFiles = true;
     const qint64 threshold = largeFileThreshold(SettingsStore::current().largeFileMinMB);
     post();
-    const auto scanLargeFiles = services_.scanLargeFiles;
-    const QString home = services_.homeDirectory();
+    const auto scanLargeFiles = m_services.scanLargeFiles;
+    const QString home = m_services.homeDirectory();
     inBackground([scanLargeFiles, home, threshold]() -> Step {
         const QList<LargeFileItem> files = scanLargeFiles(threshold, home);
         return [files](AppState& state) {
-            state.largeFiles_ = files;
-            state.isScanningLargeFiles_ = false;
+            state.m_largeFiles = files;
+            state.m_isScanningLargeFiles = false;
             state.saveScanCache();
             state.post();
         };
@@ -742,17 +784,19 @@ void AppState::ensureLargeFiles() {
 }
 
 void AppState::ensureApps(bool force) {
-    if (!force && !apps_.isEmpty()) return;
-    if (isScanning_ || isScanningApps_) return;
-    isScanningApps_ = true;
+    if (!force && !m_apps.isEmpty())
+        return;
+    if (m_isScanning || m_isScanningApps)
+        return;
+    m_isScanningApps = true;
     post();
-    const auto scanApps = services_.scanApps;
-    const QString home = services_.homeDirectory();
+    const auto scanApps = m_services.scanApps;
+    const QString home = m_services.homeDirectory();
     inBackground([scanApps, home]() -> Step {
         const QList<AppLeftover> apps = scanApps(home);
         return [apps](AppState& state) {
-            state.apps_ = apps;
-            state.isScanningApps_ = false;
+            state.m_apps = apps;
+            state.m_isScanningApps = false;
             state.saveScanCache();
             state.post();
         };
@@ -760,36 +804,40 @@ void AppState::ensureApps(bool force) {
 }
 
 void AppState::ensureStorageMap() {
-    if (!storageMapSlices_ && !isMeasuringStorageMap_ && !isScanning_) beginStorageMapMeasure(false);
+    if (!m_storageMapSlices && !m_isMeasuringStorageMap && !m_isScanning)
+        beginStorageMapMeasure(false);
 }
 
 // ---- Cleanup of picked findings, the history of removals, undo and restore ----
 
 AppState::CleanupGate AppState::cleanupGate() const {
     const QList<CacheItem> picked = pickedItems();
-    if (picked.isEmpty()) return {CleanupGate::Kind::empty, 0};
+    if (picked.isEmpty())
+        return {CleanupGate::Kind::empty, 0};
     const qint64 askFirst = std::count_if(picked.begin(), picked.end(),
                                           [](const CacheItem& item) { return item.safety == CacheSafety::askFirst; });
-    if (askFirst > 0) return {CleanupGate::Kind::needsAskConfirm, askFirst};
+    if (askFirst > 0)
+        return {CleanupGate::Kind::needsAskConfirm, askFirst};
     return {CleanupGate::Kind::ready, 0};
 }
 
 void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) {
     const CleanupGate gate = cleanupGate();
-    const bool proceed = gate.kind == CleanupGate::Kind::ready
-        || (gate.kind == CleanupGate::Kind::needsAskConfirm && acknowledgedAskFirst);
+    const bool proceed = gate.kind == CleanupGate::Kind::ready ||
+                         (gate.kind == CleanupGate::Kind::needsAskConfirm && acknowledgedAskFirst);
     const QList<CacheItem> picked = pickedItems();
     if (!proceed || picked.isEmpty()) {
-        if (completion) completion();
+        if (completion)
+            completion();
         return;
     }
-    isCleaning_ = true;
+    m_isCleaning = true;
     post();
 
     // A path protected after the scan is refused here, whatever the mover allows.
     const QSet<QString> protectedSet = protectedPathSet();
 
-    const auto moveToTrash = services_.moveFindingToTrash;
+    const auto moveToTrash = m_services.moveFindingToTrash;
     inBackground([moveToTrash, picked, protectedSet, completion]() -> Step {
         CleanupResult result;
         for (const CacheItem& item : picked) {
@@ -802,7 +850,8 @@ void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) 
                 result.failures.append(item.name + QStringLiteral(": ") + *outcome.error);
                 continue;
             }
-            if (!outcome.trashPath) continue;
+            if (!outcome.trashPath)
+                continue;
             TrashRecord record;
             record.originalPath = item.path;
             record.trashURL = *outcome.trashPath;
@@ -822,21 +871,24 @@ void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) 
                     }
                 }
             }
-            state.items_.removeIf([&moved](const CacheItem& item) { return moved.contains(item.id); });
-            for (const QUuid& id : moved) state.selected_.remove(id);
+            state.m_items.removeIf([&moved](const CacheItem& item) { return moved.contains(item.id); });
+            for (const QUuid& id : moved)
+                state.m_selected.remove(id);
             state.recordCleanupHistory(result.records, result.names, result.total);
-            state.isCleaning_ = false;
-            state.disk_ = state.services_.currentDisk();
+            state.m_isCleaning = false;
+            state.m_disk = state.m_services.currentDisk();
             state.post();
             state.post();
             // Undo is offered only for a cleanup that moved something; otherwise
             // it would bring back an earlier, unrelated removal.
-            state.showToast(QStringLiteral("Moved ") + AppFormat::bytes(result.total) + QStringLiteral(" to the Trash."),
+            state.showToast(QStringLiteral("Moved ") + AppFormat::bytes(result.total) +
+                                QStringLiteral(" to the Trash."),
                             !result.records.isEmpty());
-            if (!result.failures.isEmpty() && state.services_.presentAlert)
-                state.services_.presentAlert(QStringLiteral("Some items could not be deleted"),
-                                             result.failures.join(QLatin1Char('\n')));
-            if (completion) completion();
+            if (!result.failures.isEmpty() && state.m_services.presentAlert)
+                state.m_services.presentAlert(QStringLiteral("Some items could not be deleted"),
+                                              result.failures.join(QLatin1Char('\n')));
+            if (completion)
+                completion();
         };
     });
 }
@@ -844,18 +896,20 @@ void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) 
 void AppState::recordCleanupHistory(const QList<TrashRecord>& records, const QStringList& names, qint64 freed) {
     // A removal that moved something is recorded even at 0 bytes (an app whose
     // size was not measured is still in the Trash and must be undoable).
-    if (records.isEmpty()) return;
+    if (records.isEmpty())
+        return;
     QStringList entryNames = names;
     if (entryNames.size() != records.size()) {
         entryNames.clear();
-        for (const TrashRecord& record : records) entryNames.append(record.name);
+        for (const TrashRecord& record : records)
+            entryNames.append(record.name);
     }
-    lastTrash_ = records;
-    lastCleanupBytes_ = freed;
+    m_lastTrash = records;
+    m_lastCleanupBytes = freed;
 
     HistoryEntry entry;
     entry.id = QUuid::createUuid();
-    entry.date = services_.now();
+    entry.date = m_services.now();
     entry.bytes = freed;
     entry.summary = summaryOf(entryNames);
     for (const TrashRecord& record : records) {
@@ -864,37 +918,42 @@ void AppState::recordCleanupHistory(const QList<TrashRecord>& records, const QSt
     }
     entry.names = entryNames;
     entry.restored = false;
-    lastTrashEntryID_ = entry.id;
+    m_lastTrashEntryID = entry.id;
 
-    history_.prepend(entry);
-    if (history_.size() > historyLimit) history_.resize(historyLimit);
+    m_history.prepend(entry);
+    if (m_history.size() > historyLimit)
+        m_history.resize(historyLimit);
     saveHistory();
     post();
 }
 
 void AppState::undoLastCleanup() {
-    if (lastTrash_.isEmpty()) {
+    if (m_lastTrash.isEmpty()) {
         showToast(QStringLiteral("Nothing to undo."));
         return;
     }
     // The removal recorded last in this run, not whichever entry is newest.
-    if (lastTrashEntryID_) {
-        for (const HistoryEntry& entry : history_) {
-            if (entry.id == *lastTrashEntryID_ && !entry.restored) {
+    if (m_lastTrashEntryID) {
+        for (const HistoryEntry& entry : m_history) {
+            if (entry.id == *m_lastTrashEntryID && !entry.restored) {
                 restoreHistoryEntry(entry.id, true);
                 return;
             }
         }
     }
-    if (restoringLastTrash_) return;
-    restoreTrashRecords(lastTrash_, lastCleanupBytes_, std::nullopt);
+    if (m_restoringLastTrash)
+        return;
+    restoreTrashRecords(m_lastTrash, m_lastCleanupBytes, std::nullopt);
 }
 
 void AppState::restoreHistoryEntry(const QUuid& id, bool /*fromUndo*/) {
-    const auto found = std::find_if(history_.begin(), history_.end(), [&id](const HistoryEntry& e) { return e.id == id; });
-    if (found == history_.end()) return;
+    const auto found =
+        std::find_if(m_history.begin(), m_history.end(), [&id](const HistoryEntry& e) { return e.id == id; });
+    if (found == m_history.end())
+        return;
     // A second press while this entry is being restored must not race the first.
-    if (restoringEntries_.contains(id)) return;
+    if (m_restoringEntries.contains(id))
+        return;
     const HistoryEntry entry = *found;
     if (entry.restored) {
         showToast(QStringLiteral("Already restored."));
@@ -917,7 +976,7 @@ void AppState::restoreHistoryEntry(const QUuid& id, bool /*fromUndo*/) {
                 records.append(*present);
                 continue;
             }
-            if (const std::optional<QString> inTrash = services_.findInTrash(path)) {
+            if (const std::optional<QString> inTrash = m_services.findInTrash(path)) {
                 TrashRecord record;
                 record.originalPath = path;
                 record.trashURL = *inTrash;
@@ -936,26 +995,35 @@ void AppState::restoreHistoryEntry(const QUuid& id, bool /*fromUndo*/) {
 
 void AppState::restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID,
                                    qint64 missing) {
-    if (entryID) restoringEntries_.insert(*entryID);
-    else restoringLastTrash_ = true;
-    const std::optional<QUuid> removal = entryID ? entryID : lastTrashEntryID_;
-    const auto restore = services_.restoreFromTrash;
+    if (entryID)
+        m_restoringEntries.insert(*entryID);
+    else
+        m_restoringLastTrash = true;
+    const std::optional<QUuid> removal = entryID ? entryID : m_lastTrashEntryID;
+    const auto restore = m_services.restoreFromTrash;
     inBackground([restore, records, bytes, entryID, removal, missing]() -> Step {
         RestoreCounts counts;
         counts.missing = missing;
         for (const TrashRecord& record : records) {
-            if (!QFileInfo::exists(record.trashURL)) ++counts.missing;
-            else if (restore(record)) ++counts.failed;
-            else ++counts.restored;
+            if (!QFileInfo::exists(record.trashURL))
+                ++counts.missing;
+            else if (restore(record))
+                ++counts.failed;
+            else
+                ++counts.restored;
         }
-        return [counts, bytes, entryID, removal](AppState& state) { state.finishRestore(counts, bytes, entryID, removal); };
+        return [counts, bytes, entryID, removal](AppState& state) {
+            state.finishRestore(counts, bytes, entryID, removal);
+        };
     });
 }
 
 void AppState::finishRestore(const RestoreCounts& counts, qint64 bytes, std::optional<QUuid> entryID,
                              std::optional<QUuid> removal) {
-    if (entryID) restoringEntries_.remove(*entryID);
-    else restoringLastTrash_ = false;
+    if (entryID)
+        m_restoringEntries.remove(*entryID);
+    else
+        m_restoringLastTrash = false;
 
     if (counts.restored == 0) {
         // Nothing came back: the history and the undo records stay as they were.
@@ -963,18 +1031,19 @@ void AppState::finishRestore(const RestoreCounts& counts, qint64 bytes, std::opt
                                      : QStringLiteral("Could not restore from Trash."));
     } else {
         if (entryID) {
-            history_.removeIf([&entryID](const HistoryEntry& e) { return e.id == *entryID; });
+            m_history.removeIf([&entryID](const HistoryEntry& e) { return e.id == *entryID; });
             saveHistory();
         }
         // The undo records go with the removal they describe, and only while
         // they still describe it: a removal recorded during this restore stays
         // undoable. The fallback (no entry) leaves unrelated history entries alone.
-        if (lastTrashEntryID_ == removal) {
-            lastTrash_.clear();
-            lastCleanupBytes_ = 0;
-            lastTrashEntryID_.reset();
+        if (m_lastTrashEntryID == removal) {
+            m_lastTrash.clear();
+            m_lastCleanupBytes = 0;
+            m_lastTrashEntryID.reset();
         }
-        showToast(QStringLiteral("Restored to the original locations · ") + AppFormat::bytes(bytes) + QStringLiteral("."));
+        showToast(QStringLiteral("Restored to the original locations · ") + AppFormat::bytes(bytes) +
+                  QStringLiteral("."));
         startScan();
     }
     post();
@@ -984,53 +1053,64 @@ void AppState::finishRestore(const RestoreCounts& counts, qint64 bytes, std::opt
 
 qint64 AppState::largeFileSelectedBytes() const {
     qint64 sum = 0;
-    for (const LargeFileItem& file : largeFiles_)
-        if (largeFileSelection_.contains(file.id)) sum += file.bytes;
+    for (const LargeFileItem& file : m_largeFiles)
+        if (m_largeFileSelection.contains(file.id))
+            sum += file.bytes;
     return sum;
 }
 
 void AppState::toggleLargeFileSelection(const QUuid& id) {
-    if (!largeFileSelection_.remove(id)) largeFileSelection_.insert(id);
+    if (!m_largeFileSelection.remove(id))
+        m_largeFileSelection.insert(id);
     post();
 }
 
 void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
     QList<LargeFileItem> picked;
-    for (const LargeFileItem& file : largeFiles_)
-        if (largeFileSelection_.contains(file.id)) picked.append(file);
+    for (const LargeFileItem& file : m_largeFiles)
+        if (m_largeFileSelection.contains(file.id))
+            picked.append(file);
     if (picked.isEmpty()) {
         completion(0, QStringLiteral("Nothing selected."));
         return;
     }
-    const QString home = FileServices::standardizedPath(services_.homeDirectory());
+    const QString home = FileServices::standardizedPath(m_services.homeDirectory());
     QStringList toRecycle;
     for (const LargeFileItem& file : picked) {
         const QString path = FileServices::standardizedPath(file.fullPath);
-        if (path.isEmpty() || !QFileInfo::exists(path) || !isInside(path, home)) continue;
-        if (!toRecycle.contains(path)) toRecycle.append(path);
+        if (path.isEmpty() || !QFileInfo::exists(path) || !isInside(path, home))
+            continue;
+        if (!toRecycle.contains(path))
+            toRecycle.append(path);
     }
     if (toRecycle.isEmpty()) {
         completion(0, QStringLiteral("Those files are no longer on disk."));
         return;
     }
-    const auto recycle = services_.recycle;
+    const auto recycle = m_services.recycle;
     inBackground([recycle, toRecycle, picked, completion]() -> Step {
         const RecycleOutcome outcome = recycle(toRecycle);
-        return [picked, outcome, completion](AppState& state) { state.finishLargeFileRemoval(picked, outcome, completion); };
+        return [picked, outcome, completion](AppState& state) {
+            state.finishLargeFileRemoval(picked, outcome, completion);
+        };
     });
 }
 
 void AppState::finishLargeFileRemoval(const QList<LargeFileItem>& picked, const RecycleOutcome& outcome,
                                       const RemovalCompletion& completion) {
-    const QString home = FileServices::standardizedPath(services_.homeDirectory());
+    const QString home = FileServices::standardizedPath(m_services.homeDirectory());
     // One entry per standardized path; a later pick of the same path replaces the earlier.
     QList<PickedFile> table;
     for (const LargeFileItem& file : picked) {
         const QString path = FileServices::standardizedPath(file.fullPath);
-        if (path.isEmpty() || !isInside(path, home)) continue;
-        const auto same = std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) { return f.path == path; });
-        if (same != table.end()) *same = {path, file.id, file.bytes, false};
-        else table.append({path, file.id, file.bytes, false});
+        if (path.isEmpty() || !isInside(path, home))
+            continue;
+        const auto same =
+            std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) { return f.path == path; });
+        if (same != table.end())
+            *same = {path, file.id, file.bytes, false};
+        else
+            table.append({path, file.id, file.bytes, false});
     }
 
     QSet<QUuid> movedIDs;
@@ -1059,7 +1139,8 @@ void AppState::finishLargeFileRemoval(const QList<LargeFileItem>& picked, const 
             match = std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) {
                 return !f.credited && (isInside(f.path, path) || isInside(path, f.path));
             });
-        if (match == table.end()) continue;
+        if (match == table.end())
+            continue;
         credit(*match, path, inTrash, FileServices::lastPathComponent(original));
     }
 
@@ -1067,11 +1148,15 @@ void AppState::finishLargeFileRemoval(const QList<LargeFileItem>& picked, const 
         // The recycle call moved nothing: try each file on its own.
         for (const LargeFileItem& file : picked) {
             const QString path = FileServices::standardizedPath(file.fullPath);
-            if (!isInside(path, home) || !QFileInfo::exists(path)) continue;
-            const auto entry = std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) { return f.path == path; });
-            if (entry == table.end() || entry->credited) continue;
-            const TrashOutcome moved = services_.trashItem(path);
-            if (moved.error || !moved.trashPath) continue;
+            if (!isInside(path, home) || !QFileInfo::exists(path))
+                continue;
+            const auto entry =
+                std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) { return f.path == path; });
+            if (entry == table.end() || entry->credited)
+                continue;
+            const TrashOutcome moved = m_services.trashItem(path);
+            if (moved.error || !moved.trashPath)
+                continue;
             entry->id = file.id;
             entry->bytes = file.bytes;
             credit(*entry, path, *moved.trashPath, file.name);
@@ -1079,12 +1164,13 @@ void AppState::finishLargeFileRemoval(const QList<LargeFileItem>& picked, const 
     }
 
     if (movedIDs.isEmpty()) {
-        completion(0, outcome.error.value_or(QStringLiteral(
-                          "macOS blocked Trash. Allow Files and Folders access for Duskmere in System Settings → Privacy & Security.")));
+        completion(0, outcome.error.value_or(QStringLiteral("macOS blocked Trash. Allow Files and Folders access for "
+                                                            "Duskmere in System Settings → Privacy & Security.")));
         return;
     }
-    largeFiles_.removeIf([&movedIDs](const LargeFileItem& file) { return movedIDs.contains(file.id); });
-    for (const QUuid& id : movedIDs) largeFileSelection_.remove(id);
+    m_largeFiles.removeIf([&movedIDs](const LargeFileItem& file) { return movedIDs.contains(file.id); });
+    for (const QUuid& id : movedIDs)
+        m_largeFileSelection.remove(id);
     recordCleanupHistory(records, names.isEmpty() ? QStringList{QStringLiteral("Large and old files")} : names, total);
     saveScanCache();
     post();
@@ -1092,13 +1178,14 @@ void AppState::finishLargeFileRemoval(const QList<LargeFileItem>& picked, const 
 }
 
 void AppState::removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath) {
-    apps_.removeIf([&app](const AppLeftover& row) { return row.id == app.id; });
-    apps_.removeIf([&standardizedBundlePath](const AppLeftover& row) { return isInside(row.bundlePath, standardizedBundlePath); });
+    m_apps.removeIf([&app](const AppLeftover& row) { return row.id == app.id; });
+    m_apps.removeIf(
+        [&standardizedBundlePath](const AppLeftover& row) { return isInside(row.bundlePath, standardizedBundlePath); });
 }
 
 void AppState::uninstallApp(AppLeftover app, RemovalCompletion completion) {
     const QString path = FileServices::standardizedPath(app.bundlePath);
-    const QString home = FileServices::standardizedPath(services_.homeDirectory());
+    const QString home = FileServices::standardizedPath(m_services.homeDirectory());
     if (!path.startsWith(QLatin1String("/Applications/")) && !isInside(path, home + QStringLiteral("/Applications"))) {
         completion(0, QStringLiteral("System apps can’t be moved to the Trash from Duskmere."));
         return;
@@ -1110,7 +1197,7 @@ void AppState::uninstallApp(AppLeftover app, RemovalCompletion completion) {
         completion(0, QStringLiteral("That app is no longer on disk."));
         return;
     }
-    const TrashOutcome moved = services_.trashItem(path);
+    const TrashOutcome moved = m_services.trashItem(path);
     if (moved.error) {
         completion(0, *moved.error);
         return;

@@ -53,31 +53,31 @@ public:
     void setAlertPresenter(std::function<void(const QString& message, const QString& informative)> presenter);
 
     // ---- Fields the window reads ----
-    AppScreen screen() const { return screen_; }
-    const QList<CacheItem>& items() const { return items_; }
-    const QSet<QUuid>& selected() const { return selected_; }
-    const DiskInfo& disk() const { return disk_; }
-    bool isScanning() const { return isScanning_; }
-    bool isCleaning() const { return isCleaning_; }
-    const ScanProgress& scanProgress() const { return scanProgress_; }
-    std::optional<QUuid> selectedItemID() const { return selectedItemID_; }
-    std::optional<CleanGroup> filterGroup() const { return filterGroup_; }
-    const QString& searchQuery() const { return searchQuery_; }
-    const QList<HistoryEntry>& history() const { return history_; }
-    const QList<TrashRecord>& lastTrash() const { return lastTrash_; }
-    qint64 lastCleanupBytes() const { return lastCleanupBytes_; }
-    bool sidebarHidden() const { return sidebarHidden_; }
-    bool inspectorHidden() const { return inspectorHidden_; }
-    const QList<LargeFileItem>& largeFiles() const { return largeFiles_; }
-    const QList<AppLeftover>& apps() const { return apps_; }
-    const QSet<QUuid>& largeFileSelection() const { return largeFileSelection_; }
-    const std::optional<QList<MapSlice>>& storageMapSlices() const { return storageMapSlices_; }
-    bool isMeasuringStorageMap() const { return isMeasuringStorageMap_; }
-    bool isScanningLargeFiles() const { return isScanningLargeFiles_; }
-    bool isScanningApps() const { return isScanningApps_; }
+    AppScreen screen() const { return m_screen; }
+    const QList<CacheItem>& items() const { return m_items; }
+    const QSet<QUuid>& selected() const { return m_selected; }
+    const DiskInfo& disk() const { return m_disk; }
+    bool isScanning() const { return m_isScanning; }
+    bool isCleaning() const { return m_isCleaning; }
+    const ScanProgress& scanProgress() const { return m_scanProgress; }
+    std::optional<QUuid> selectedItemID() const { return m_selectedItemID; }
+    std::optional<CleanGroup> filterGroup() const { return m_filterGroup; }
+    const QString& searchQuery() const { return m_searchQuery; }
+    const QList<HistoryEntry>& history() const { return m_history; }
+    const QList<TrashRecord>& lastTrash() const { return m_lastTrash; }
+    qint64 lastCleanupBytes() const { return m_lastCleanupBytes; }
+    bool sidebarHidden() const { return m_sidebarHidden; }
+    bool inspectorHidden() const { return m_inspectorHidden; }
+    const QList<LargeFileItem>& largeFiles() const { return m_largeFiles; }
+    const QList<AppLeftover>& apps() const { return m_apps; }
+    const QSet<QUuid>& largeFileSelection() const { return m_largeFileSelection; }
+    const std::optional<QList<MapSlice>>& storageMapSlices() const { return m_storageMapSlices; }
+    bool isMeasuringStorageMap() const { return m_isMeasuringStorageMap; }
+    bool isScanningLargeFiles() const { return m_isScanningLargeFiles; }
+    bool isScanningApps() const { return m_isScanningApps; }
 
     // ---- Derived values, recomputed on every read ----
-    bool isBusy() const { return isScanning_ || isCleaning_; }
+    bool isBusy() const { return m_isScanning || m_isCleaning; }
     // Filtered by group and search; everyday before builders, larger first, stable.
     QList<CacheItem> visibleItems() const;
     bool hasAskFirstSelected() const;
@@ -167,7 +167,7 @@ private:
         qint64 failed = 0;  // in the Trash, but the move back failed
     };
     // `missing` counts the entry's items that were not found in the Trash at all.
-    // Without an entry, the records are those of lastTrash_ (the Undo fallback).
+    // Without an entry, the records are those of m_lastTrash (the Undo fallback).
     void restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID,
                              qint64 missing = 0);
     // `removal` is the history entry the restored records were recorded with.
@@ -185,46 +185,46 @@ private:
     // Runs `work` on the background executor, then the step it returns on the main queue.
     void inBackground(std::function<Step()> work);
 
-    AppServices services_;
+    AppServices m_services;
 
-    AppScreen screen_ = AppScreen::overview;
-    QList<CacheItem> items_;
-    QSet<QUuid> selected_;
-    DiskInfo disk_;
-    bool isScanning_ = false;
-    bool isCleaning_ = false;
-    ScanProgress scanProgress_;
-    std::optional<QUuid> selectedItemID_;
-    std::optional<CleanGroup> filterGroup_;
-    QString searchQuery_;
-    QList<HistoryEntry> history_;
-    QList<TrashRecord> lastTrash_;
-    qint64 lastCleanupBytes_ = 0;
-    bool sidebarHidden_ = false;
-    bool inspectorHidden_ = false;
-    QList<LargeFileItem> largeFiles_;
-    QList<AppLeftover> apps_;
-    QSet<QUuid> largeFileSelection_;
-    std::optional<QList<MapSlice>> storageMapSlices_;
-    bool isMeasuringStorageMap_ = false;
-    qint64 storageMapGeneration_ = 0;
-    double junkScanFraction_ = 0;
-    double mapScanFraction_ = 0;
-    bool junkScanFinished_ = false;
-    bool mapScanFinished_ = false;
-    qint64 scanFoundBytes_ = 0;
-    qint64 scanFoundCount_ = 0;
-    QString mapPhaseLabel_ = QStringLiteral("Disk map");
-    bool awaitingFinderAllow_ = false;
-    bool isScanningLargeFiles_ = false;
-    bool isScanningApps_ = false;
+    AppScreen m_screen = AppScreen::overview;
+    QList<CacheItem> m_items;
+    QSet<QUuid> m_selected;
+    DiskInfo m_disk;
+    bool m_isScanning = false;
+    bool m_isCleaning = false;
+    ScanProgress m_scanProgress;
+    std::optional<QUuid> m_selectedItemID;
+    std::optional<CleanGroup> m_filterGroup;
+    QString m_searchQuery;
+    QList<HistoryEntry> m_history;
+    QList<TrashRecord> m_lastTrash;
+    qint64 m_lastCleanupBytes = 0;
+    bool m_sidebarHidden = false;
+    bool m_inspectorHidden = false;
+    QList<LargeFileItem> m_largeFiles;
+    QList<AppLeftover> m_apps;
+    QSet<QUuid> m_largeFileSelection;
+    std::optional<QList<MapSlice>> m_storageMapSlices;
+    bool m_isMeasuringStorageMap = false;
+    qint64 m_storageMapGeneration = 0;
+    double m_junkScanFraction = 0;
+    double m_mapScanFraction = 0;
+    bool m_junkScanFinished = false;
+    bool m_mapScanFinished = false;
+    qint64 m_scanFoundBytes = 0;
+    qint64 m_scanFoundCount = 0;
+    QString m_mapPhaseLabel = QStringLiteral("Disk map");
+    bool m_awaitingFinderAllow = false;
+    bool m_isScanningLargeFiles = false;
+    bool m_isScanningApps = false;
 
-    // The history entry recorded with lastTrash_, so Undo restores that removal.
-    std::optional<QUuid> lastTrashEntryID_;
+    // The history entry recorded with m_lastTrash, so Undo restores that removal.
+    std::optional<QUuid> m_lastTrashEntryID;
     // Restores in flight: entry ids, and the in-memory fallback of Undo.
-    QSet<QUuid> restoringEntries_;
-    bool restoringLastTrash_ = false;
+    QSet<QUuid> m_restoringEntries;
+    bool m_restoringLastTrash = false;
 
     // Lives as long as this object; main-queue steps check it before they run.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -15,17 +15,17 @@ std::optional<AppSettings> cached;
 AppSettings& loaded() {
     if (!cached) {
         // Unreadable data is left where it is; the next save replaces it.
-        const std::optional<QByteArray> data = UserDefaults::standard().data(QLatin1String(SettingsStore::preferenceKey));
+        const std::optional<QByteArray> data =
+            UserDefaults::standard().data(QLatin1String(SettingsStore::preferenceKey));
         std::optional<AppSettings> decoded;
-        if (data) decoded = AppSettings::decode(*data);
+        if (data)
+            decoded = AppSettings::decode(*data);
         cached = decoded.value_or(AppSettings{});
     }
     return *cached;
 }
 
-void saveLocked() {
-    UserDefaults::standard().setData(QLatin1String(SettingsStore::preferenceKey), loaded().encode());
-}
+void saveLocked() { UserDefaults::standard().setData(QLatin1String(SettingsStore::preferenceKey), loaded().encode()); }
 
 } // namespace
 

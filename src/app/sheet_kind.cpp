@@ -18,5 +18,6 @@ std::optional<SheetKind> fromRawValue<SheetKind>(const QString& raw) {
 }
 
 QList<SheetKind> allSheetKinds() {
-    return {SheetKind::onboarding, SheetKind::settings, SheetKind::about, SheetKind::help, SheetKind::rules, SheetKind::keys};
+    return {SheetKind::onboarding, SheetKind::settings, SheetKind::about,
+            SheetKind::help,       SheetKind::rules,    SheetKind::keys};
 }

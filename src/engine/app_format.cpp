@@ -9,8 +9,7 @@ namespace AppFormat {
 
 namespace {
 
-const QLocale& englishUS()
-{
+const QLocale& englishUS() {
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);
     return locale;
 }
@@ -28,8 +27,7 @@ constexpr std::array<ByteUnit, 4> kByteUnits{{
     {"TB", 1000000000000ULL, 2},
 }};
 
-quint64 powerOfTen(int exponent)
-{
+quint64 powerOfTen(int exponent) {
     quint64 result = 1;
     for (int i = 0; i < exponent; ++i)
         result *= 10;
@@ -38,8 +36,7 @@ quint64 powerOfTen(int exponent)
 
 // `magnitude` in `unit`, as an integer count of 10^-digits steps, rounded
 // half up. Integer arithmetic keeps 64-bit counts exact.
-quint64 scaledCount(quint64 magnitude, const ByteUnit& unit)
-{
+quint64 scaledCount(quint64 magnitude, const ByteUnit& unit) {
     const quint64 scale = powerOfTen(unit.fractionDigits);
     const quint64 whole = magnitude / unit.divisor;
     const quint64 rest = magnitude % unit.divisor;
@@ -48,14 +45,14 @@ quint64 scaledCount(quint64 magnitude, const ByteUnit& unit)
 
 } // namespace
 
-QString bytes(qint64 byteCount)
-{
+QString bytes(qint64 byteCount) {
     if (byteCount == 0)
         return QStringLiteral("Zero KB");
     const QString sign = byteCount < 0 ? QStringLiteral("-") : QString();
     const quint64 magnitude = byteCount < 0 ? 0 - quint64(byteCount) : quint64(byteCount);
     if (magnitude < 1000)
-        return sign + QString::number(magnitude) + (magnitude == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+        return sign + QString::number(magnitude) +
+               (magnitude == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
 
     std::size_t index = 0;
     while (index + 1 < kByteUnits.size() && magnitude >= kByteUnits[index + 1].divisor)
@@ -81,15 +78,13 @@ QString bytes(qint64 byteCount)
     return text + u' ' + QLatin1String(unit.name);
 }
 
-QString wholeGB(qint64 byteCount)
-{
+QString wholeGB(qint64 byteCount) {
     const double gigabytes = std::round(double(byteCount) / 1e9);
     const qint64 whole = gigabytes < 0 ? 0 : qint64(gigabytes);
     return QString::number(whole) + QStringLiteral(" GB");
 }
 
-QString mapSize(qint64 byteCount)
-{
+QString mapSize(qint64 byteCount) {
     if (byteCount > 499999999)
         return wholeGB(byteCount);
     const double megabytes = double(byteCount) / 1e6;
@@ -99,19 +94,14 @@ QString mapSize(qint64 byteCount)
     return QString::number(std::max<qint64>(0, kilobytes)) + QStringLiteral(" KB");
 }
 
-QString count(qint64 value)
-{
+QString count(qint64 value) {
     const QString text = englishUS().toString(qlonglong(value));
     return text.isEmpty() ? QString::number(value) : text;
 }
 
-QString openedAgo(const QDateTime& since)
-{
-    return openedAgo(since, QDateTime::currentDateTimeUtc());
-}
+QString openedAgo(const QDateTime& since) { return openedAgo(since, QDateTime::currentDateTimeUtc()); }
 
-QString openedAgo(const QDateTime& since, const QDateTime& now)
-{
+QString openedAgo(const QDateTime& since, const QDateTime& now) {
     const double seconds = std::max(0.0, double(since.msecsTo(now)) / 1000.0);
     const qint64 days = qint64(seconds / 86400.0);
     if (days < 1)
@@ -131,8 +121,7 @@ QString openedAgo(const QDateTime& since, const QDateTime& now)
     return QString::number(years) + QStringLiteral(" years");
 }
 
-QString sizeThreshold(qint64 byteCount)
-{
+QString sizeThreshold(qint64 byteCount) {
     const double megabytes = double(byteCount) / 1e6;
     if (megabytes >= 999.5)
         return QString::asprintf("%.1f GB", megabytes / 1000.0);

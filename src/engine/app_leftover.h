@@ -13,11 +13,11 @@
 // JSON: toJson(const AppLeftover&) / AppLeftover::fromJson; every key is
 // required but "bundlePath", which is empty when missing or null.
 struct AppLeftover {
-    QUuid id{};  // LargeFileItem::stableID(bundlePath)
+    QUuid id{}; // LargeFileItem::stableID(bundlePath)
     QString name{};
     qint64 appBytes = 0;
-    qint64 leftoverBytes = 0;  // leftovers are not measured: always 0 from the probe
-    QString lastUsed{};  // AppFormat::openedAgo
+    qint64 leftoverBytes = 0; // leftovers are not measured: always 0 from the probe
+    QString lastUsed{};       // AppFormat::openedAgo
     QString bundlePath{};
 
     static std::optional<AppLeftover> fromJson(const QJsonValue& value);

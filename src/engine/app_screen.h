@@ -25,4 +25,4 @@ std::optional<AppScreen> fromRawValue<AppScreen>(const QString& raw);
 QString title(AppScreen screen);
 QString subtitle(AppScreen screen);
 bool isComingSoon(AppScreen screen);
-QList<AppScreen> allAppScreens();                   // sidebar order
+QList<AppScreen> allAppScreens(); // sidebar order

@@ -25,7 +25,7 @@ struct Roots {
 
 // One thing to size: an application bundle, or a plain folder taken whole.
 struct WorkEntry {
-    QString key; // "app:" + bundle name, or "folder:" + folder name
+    QString key;  // "app:" + bundle name, or "folder:" + folder name
     QString path; // as listed, not resolved
     bool isFolder = false;
     bool operator==(const WorkEntry&) const = default;

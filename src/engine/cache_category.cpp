@@ -1,7 +1,6 @@
 #include "engine/cache_category.h"
 
-QString rawValue(CacheCategory category)
-{
+QString rawValue(CacheCategory category) {
     switch (category) {
     case CacheCategory::browser: return QStringLiteral("Browser");
     case CacheCategory::developer: return QStringLiteral("Developer");
@@ -13,27 +12,22 @@ QString rawValue(CacheCategory category)
 }
 
 template <>
-std::optional<CacheCategory> fromRawValue<CacheCategory>(const QString& raw)
-{
+std::optional<CacheCategory> fromRawValue<CacheCategory>(const QString& raw) {
     return matchRawValue<CacheCategory>(allCacheCategories(), raw);
 }
 
-CleanGroup cleanGroup(CacheCategory category)
-{
+CleanGroup cleanGroup(CacheCategory category) {
     switch (category) {
     case CacheCategory::developer:
-    case CacheCategory::optionalLarge:
-        return CleanGroup::builders;
+    case CacheCategory::optionalLarge: return CleanGroup::builders;
     case CacheCategory::browser:
     case CacheCategory::apps:
-    case CacheCategory::macos:
-        return CleanGroup::everyday;
+    case CacheCategory::macos: return CleanGroup::everyday;
     }
     return CleanGroup::everyday;
 }
 
-QList<CacheCategory> allCacheCategories()
-{
-    return {CacheCategory::browser, CacheCategory::developer, CacheCategory::apps,
-            CacheCategory::macos, CacheCategory::optionalLarge};
+QList<CacheCategory> allCacheCategories() {
+    return {CacheCategory::browser, CacheCategory::developer, CacheCategory::apps, CacheCategory::macos,
+            CacheCategory::optionalLarge};
 }

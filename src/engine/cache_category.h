@@ -15,4 +15,4 @@ template <>
 std::optional<CacheCategory> fromRawValue<CacheCategory>(const QString& raw);
 // Developer and optional-large findings are the Builders group; the rest Everyday.
 CleanGroup cleanGroup(CacheCategory category);
-QList<CacheCategory> allCacheCategories();          // in declaration order
+QList<CacheCategory> allCacheCategories(); // in declaration order

@@ -23,25 +23,19 @@ bool somethingAt(const QString& path) {
 // "folder" would be /a/b itself, and the restore would make the destination.
 } // namespace
 
-CleanError::CleanError(Kind kind, const QString& payload)
-    : kind_(kind), payload_(payload), what_(message().toUtf8()) {}
+CleanError::CleanError(Kind kind, const QString& payload) :
+    m_kind(kind), m_payload(payload), m_what(message().toUtf8()) {}
 
-CleanError CleanError::blocked(const QString& path) {
-    return CleanError(Kind::blocked, path);
-}
+CleanError CleanError::blocked(const QString& path) { return CleanError(Kind::blocked, path); }
 
-CleanError CleanError::restoreFailed(const QString& message) {
-    return CleanError(Kind::restoreFailed, message);
-}
+CleanError CleanError::restoreFailed(const QString& message) { return CleanError(Kind::restoreFailed, message); }
 
-CleanError CleanError::fileSystem(const QString& message) {
-    return CleanError(Kind::fileSystem, message);
-}
+CleanError CleanError::fileSystem(const QString& message) { return CleanError(Kind::fileSystem, message); }
 
 QString CleanError::message() const {
-    if (kind_ == Kind::blocked)
-        return QStringLiteral("Duskmere refused to delete a protected path: ") + payload_;
-    return payload_;
+    if (m_kind == Kind::blocked)
+        return QStringLiteral("Duskmere refused to delete a protected path: ") + m_payload;
+    return m_payload;
 }
 
 QStringList allowedRoots(const QString& home) {
@@ -133,8 +127,6 @@ void restoreFromTrash(const TrashRecord& record) {
     throw CleanError::fileSystem(restored.error);
 }
 
-std::optional<QString> findInTrash(const QString& originalPath) {
-    return Trash::findByOriginalPath(originalPath);
-}
+std::optional<QString> findInTrash(const QString& originalPath) { return Trash::findByOriginalPath(originalPath); }
 
 } // namespace CacheCleaner

@@ -27,17 +27,17 @@ public:
     static CleanError restoreFailed(const QString& message);
     static CleanError fileSystem(const QString& message);
 
-    Kind kind() const { return kind_; }
-    const QString& payload() const { return payload_; }
+    Kind kind() const { return m_kind; }
+    const QString& payload() const { return m_payload; }
     QString message() const;
-    const char* what() const noexcept override { return what_.constData(); }
+    const char* what() const noexcept override { return m_what.constData(); }
 
 private:
     CleanError(Kind kind, const QString& payload);
 
-    Kind kind_;
-    QString payload_;
-    QByteArray what_;
+    Kind m_kind;
+    QString m_payload;
+    QByteArray m_what;
 };
 
 // The 21 folders under which items may be moved, for the given home folder, in order.

@@ -3,13 +3,9 @@
 #include "engine/app_format.h"
 #include "platform/json.h"
 
-QString CacheItem::formattedSize() const
-{
-    return AppFormat::bytes(bytes);
-}
+QString CacheItem::formattedSize() const { return AppFormat::bytes(bytes); }
 
-std::optional<CacheItem> CacheItem::fromJson(const QJsonValue& value)
-{
+std::optional<CacheItem> CacheItem::fromJson(const QJsonValue& value) {
     Json::ObjectReader reader(value);
     CacheItem item{
         reader.uuid(QStringLiteral("id")),
@@ -27,8 +23,7 @@ std::optional<CacheItem> CacheItem::fromJson(const QJsonValue& value)
     return item;
 }
 
-QJsonObject toJson(const CacheItem& item)
-{
+QJsonObject toJson(const CacheItem& item) {
     return QJsonObject{
         {QStringLiteral("id"), Json::fromUuid(item.id)},
         {QStringLiteral("name"), item.name},
@@ -42,8 +37,7 @@ QJsonObject toJson(const CacheItem& item)
     };
 }
 
-size_t qHash(const CacheItem& item, size_t seed)
-{
-    return qHashMulti(seed, item.id, item.name, item.path, item.bytes, int(item.category),
-                      int(item.safety), item.detail, item.genericName, item.willComeBack);
+size_t qHash(const CacheItem& item, size_t seed) {
+    return qHashMulti(seed, item.id, item.name, item.path, item.bytes, int(item.category), int(item.safety),
+                      item.detail, item.genericName, item.willComeBack);
 }

@@ -22,7 +22,7 @@
 struct CacheItem {
     QUuid id = QUuid::createUuid();
     QString name{};
-    QString path{};  // absolute, standardized
+    QString path{}; // absolute, standardized
     qint64 bytes = 0;
     CacheCategory category = CacheCategory::apps;
     CacheSafety safety = CacheSafety::safe;
@@ -31,7 +31,7 @@ struct CacheItem {
     QString willComeBack{};
 
     CleanGroup group() const { return cleanGroup(category); }
-    QString formattedSize() const;  // AppFormat::bytes(bytes)
+    QString formattedSize() const; // AppFormat::bytes(bytes)
 
     static std::optional<CacheItem> fromJson(const QJsonValue& value);
 

@@ -1,7 +1,6 @@
 #include "engine/cache_safety.h"
 
-QString rawValue(CacheSafety safety)
-{
+QString rawValue(CacheSafety safety) {
     switch (safety) {
     case CacheSafety::safe: return QStringLiteral("safe");
     case CacheSafety::askFirst: return QStringLiteral("askFirst");
@@ -10,13 +9,11 @@ QString rawValue(CacheSafety safety)
 }
 
 template <>
-std::optional<CacheSafety> fromRawValue<CacheSafety>(const QString& raw)
-{
+std::optional<CacheSafety> fromRawValue<CacheSafety>(const QString& raw) {
     return matchRawValue<CacheSafety>(allCacheSafeties(), raw);
 }
 
-QString label(CacheSafety safety)
-{
+QString label(CacheSafety safety) {
     switch (safety) {
     case CacheSafety::safe: return QStringLiteral("Safe");
     case CacheSafety::askFirst: return QStringLiteral("Ask first");
@@ -24,7 +21,4 @@ QString label(CacheSafety safety)
     return {};
 }
 
-QList<CacheSafety> allCacheSafeties()
-{
-    return {CacheSafety::safe, CacheSafety::askFirst};
-}
+QList<CacheSafety> allCacheSafeties() { return {CacheSafety::safe, CacheSafety::askFirst}; }

@@ -10,8 +10,8 @@
 // The raw value is also the JSON form.
 enum class CacheSafety { safe, askFirst };
 
-QString rawValue(CacheSafety safety);               // "safe", "askFirst"
+QString rawValue(CacheSafety safety); // "safe", "askFirst"
 template <>
 std::optional<CacheSafety> fromRawValue<CacheSafety>(const QString& raw);
-QString label(CacheSafety safety);                  // "Safe", "Ask first"
+QString label(CacheSafety safety); // "Safe", "Ask first"
 QList<CacheSafety> allCacheSafeties();

@@ -58,12 +58,19 @@ CacheCategory childCategory(const QString& x, CacheCategory rowCategory) {
     static const QSet<QString> browsers{QStringLiteral("google"), QStringLiteral("com.google.chrome"),
                                         QStringLiteral("firefox"), QStringLiteral("com.apple.safari"),
                                         QStringLiteral("com.brave.browser")};
-    static const QSet<QString> developerTools{
-        QStringLiteral("pip"),         QStringLiteral("uv"),           QStringLiteral("homebrew"),
-        QStringLiteral("pnpm"),        QStringLiteral("yarn"),         QStringLiteral("npm"),
-        QStringLiteral("ms-playwright"), QStringLiteral("jetbrains"),  QStringLiteral("huggingface"),
-        QStringLiteral("codex-runtimes"), QStringLiteral("com.openai.codex"), QStringLiteral("cocoapods"),
-        QStringLiteral("node-gyp")};
+    static const QSet<QString> developerTools{QStringLiteral("pip"),
+                                              QStringLiteral("uv"),
+                                              QStringLiteral("homebrew"),
+                                              QStringLiteral("pnpm"),
+                                              QStringLiteral("yarn"),
+                                              QStringLiteral("npm"),
+                                              QStringLiteral("ms-playwright"),
+                                              QStringLiteral("jetbrains"),
+                                              QStringLiteral("huggingface"),
+                                              QStringLiteral("codex-runtimes"),
+                                              QStringLiteral("com.openai.codex"),
+                                              QStringLiteral("cocoapods"),
+                                              QStringLiteral("node-gyp")};
     const QString lower = x.toLower();
     if (browsers.contains(lower))
         return CacheCategory::browser;
@@ -95,24 +102,22 @@ std::optional<QStringList> listVisibleChildren(const QString& folder) {
 }
 
 // Sort key: Unicode scalars of the canonically composed name.
-QList<uint> scalarKey(const QString& name) {
-    return name.normalized(QString::NormalizationForm_C).toUcs4();
-}
+QList<uint> scalarKey(const QString& name) { return name.normalized(QString::NormalizationForm_C).toUcs4(); }
 
 class CandidateList {
 public:
     explicit CandidateList(const QStringList& protectedPaths) {
         for (const QString& path : protectedPaths)
-            protected_.insert(FileServices::standardizedPath(path));
+            m_protected.insert(FileServices::standardizedPath(path));
     }
 
     void admit(Candidate candidate) {
-        if (seen_.contains(candidate.path))
+        if (m_seen.contains(candidate.path))
             return;
-        seen_.insert(candidate.path);
-        if (isBlocked(candidate.path) || protected_.contains(candidate.path))
+        m_seen.insert(candidate.path);
+        if (isBlocked(candidate.path) || m_protected.contains(candidate.path))
             return;
-        list_.append(std::move(candidate));
+        m_list.append(std::move(candidate));
     }
 
     QList<Candidate> takeSorted() {
@@ -122,8 +127,8 @@ public:
             Candidate candidate;
         };
         std::vector<Keyed> keyed;
-        keyed.reserve(list_.size());
-        for (Candidate& c : list_)
+        keyed.reserve(m_list.size());
+        for (Candidate& c : m_list)
             keyed.push_back({cleanGroup(c.category) == CleanGroup::builders, scalarKey(c.name), std::move(c)});
         std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
             if (a.builders != b.builders)
@@ -134,19 +139,21 @@ public:
         sorted.reserve(qsizetype(keyed.size()));
         for (Keyed& k : keyed)
             sorted.append(std::move(k.candidate));
-        list_.clear();
+        m_list.clear();
         return sorted;
     }
 
 private:
-    QSet<QString> protected_;
-    QSet<QString> seen_;
-    QList<Candidate> list_;
+    QSet<QString> m_protected;
+    QSet<QString> m_seen;
+    QList<Candidate> m_list;
 };
 
 Candidate rowCandidate(const CatalogEntry& row, const QString& location) {
-    return {row.name,   FileServices::standardizedPath(location), row.category, row.safety, row.detail,
-            row.willComeBack, row.genericName};
+    return {row.name,       FileServices::standardizedPath(location),
+            row.category,   row.safety,
+            row.detail,     row.willComeBack,
+            row.genericName};
 }
 
 Candidate childCandidate(const CatalogEntry& row, const QString& childPath) {
@@ -154,8 +161,8 @@ Candidate childCandidate(const CatalogEntry& row, const QString& childPath) {
     const QString name = childName(x);
     const CacheCategory category = childCategory(x, row.category);
     const QString path = FileServices::standardizedPath(childPath);
-    return {name, path, category, row.safety, childPath, row.willComeBack,
-            KindNames::genericName(name, category, path)};
+    return {
+        name, path, category, row.safety, childPath, row.willComeBack, KindNames::genericName(name, category, path)};
 }
 
 } // namespace
@@ -186,8 +193,7 @@ QList<CacheItem> scan(const QString& home, bool includeEveryday, bool includeBui
         const QString location = row.resolvedPath(homeFolder);
         if (!QFileInfo::exists(location))
             continue;
-        const std::optional<QStringList> children =
-            row.expandChildren ? listVisibleChildren(location) : std::nullopt;
+        const std::optional<QStringList> children = row.expandChildren ? listVisibleChildren(location) : std::nullopt;
         if (!children) {
             candidates.admit(rowCandidate(row, location));
             continue;

@@ -2,8 +2,7 @@
 
 namespace {
 
-QString appendingComponent(const QString& folder, const QString& rest)
-{
+QString appendingComponent(const QString& folder, const QString& rest) {
     if (rest.isEmpty())
         return folder;
     if (folder.endsWith(u'/'))
@@ -13,8 +12,7 @@ QString appendingComponent(const QString& folder, const QString& rest)
 
 } // namespace
 
-QString CatalogEntry::resolvedPath(const QString& home) const
-{
+QString CatalogEntry::resolvedPath(const QString& home) const {
     if (relativePath.startsWith(u'/'))
         return relativePath;
     if (relativePath.startsWith(QStringLiteral("~/")))

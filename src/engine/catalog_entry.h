@@ -10,13 +10,13 @@
 // genericName, expandChildren}). No JSON form.
 struct CatalogEntry {
     QString name{};
-    QString relativePath{};  // "/..." absolute, or "~/..." under the home folder
+    QString relativePath{}; // "/..." absolute, or "~/..." under the home folder
     CacheCategory category = CacheCategory::apps;
     CacheSafety safety = CacheSafety::safe;
     QString detail{};
     QString willComeBack{};
     QString genericName{};
-    bool expandChildren = false;  // one finding per child instead of one for the folder
+    bool expandChildren = false; // one finding per child instead of one for the folder
 
     // "/x" stays "/x"; "~/x" and any other relative text are taken under `home`.
     QString resolvedPath(const QString& home) const;

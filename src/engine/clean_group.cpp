@@ -1,7 +1,6 @@
 #include "engine/clean_group.h"
 
-QString rawValue(CleanGroup group)
-{
+QString rawValue(CleanGroup group) {
     switch (group) {
     case CleanGroup::everyday: return QStringLiteral("Everyday");
     case CleanGroup::builders: return QStringLiteral("Builders");
@@ -10,12 +9,8 @@ QString rawValue(CleanGroup group)
 }
 
 template <>
-std::optional<CleanGroup> fromRawValue<CleanGroup>(const QString& raw)
-{
+std::optional<CleanGroup> fromRawValue<CleanGroup>(const QString& raw) {
     return matchRawValue<CleanGroup>(allCleanGroups(), raw);
 }
 
-QList<CleanGroup> allCleanGroups()
-{
-    return {CleanGroup::everyday, CleanGroup::builders};
-}
+QList<CleanGroup> allCleanGroups() { return {CleanGroup::everyday, CleanGroup::builders}; }

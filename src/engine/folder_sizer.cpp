@@ -20,9 +20,7 @@ qint64 bytes(const QString& path, double timeout) {
     return parseOutput(result.standardOutput);
 }
 
-qint64 bytes(const QString& path) {
-    return bytes(path, defaultTimeout);
-}
+qint64 bytes(const QString& path) { return bytes(path, defaultTimeout); }
 
 qint64 parseOutput(const QByteArray& standardOutput) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

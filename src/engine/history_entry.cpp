@@ -7,17 +7,11 @@
 
 #include <algorithm>
 
-namespace {
+namespace {} // namespace
 
-} // namespace
+QString HistoryEntry::formattedDate() const { return formattedDate(QDateTime::currentDateTime()); }
 
-QString HistoryEntry::formattedDate() const
-{
-    return formattedDate(QDateTime::currentDateTime());
-}
-
-QString HistoryEntry::formattedDate(const QDateTime& now) const
-{
+QString HistoryEntry::formattedDate(const QDateTime& now) const {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QDateTime local = date.toLocalTime();
     const QDate today = now.toLocalTime().date();
@@ -29,8 +23,7 @@ QString HistoryEntry::formattedDate(const QDateTime& now) const
     return english.toString(local.date(), QStringLiteral("MMM d"));
 }
 
-QList<TrashRecord> HistoryEntry::trashRecords() const
-{
+QList<TrashRecord> HistoryEntry::trashRecords() const {
     const qsizetype count = std::min(paths.size(), trashPaths.size());
     QList<TrashRecord> records;
     records.reserve(count);
@@ -39,8 +32,7 @@ QList<TrashRecord> HistoryEntry::trashRecords() const
     return records;
 }
 
-std::optional<HistoryEntry> HistoryEntry::fromJson(const QJsonValue& value)
-{
+std::optional<HistoryEntry> HistoryEntry::fromJson(const QJsonValue& value) {
     Json::ObjectReader reader(value);
     HistoryEntry entry{
         reader.uuid(QStringLiteral("id")),
@@ -57,8 +49,7 @@ std::optional<HistoryEntry> HistoryEntry::fromJson(const QJsonValue& value)
     return entry;
 }
 
-QJsonObject toJson(const HistoryEntry& entry)
-{
+QJsonObject toJson(const HistoryEntry& entry) {
     return QJsonObject{
         {QStringLiteral("id"), Json::fromUuid(entry.id)},
         {QStringLiteral("date"), Json::fromDate(entry.date)},
@@ -71,14 +62,11 @@ QJsonObject toJson(const HistoryEntry& entry)
     };
 }
 
-QByteArray encodeHistoryDocument(const QList<HistoryEntry>& history)
-{
-    return Json::serializeDocument(
-        Json::fromList(history, [](const HistoryEntry& entry) { return toJson(entry); }));
+QByteArray encodeHistoryDocument(const QList<HistoryEntry>& history) {
+    return Json::serializeDocument(Json::fromList(history, [](const HistoryEntry& entry) { return toJson(entry); }));
 }
 
-std::optional<QList<HistoryEntry>> decodeHistoryDocument(const QByteArray& data)
-{
+std::optional<QList<HistoryEntry>> decodeHistoryDocument(const QByteArray& data) {
     const std::optional<QJsonValue> document = Json::parseDocument(data);
     if (!document)
         return std::nullopt;

@@ -28,8 +28,8 @@ struct HistoryEntry {
     QDateTime date = QDateTime::currentDateTimeUtc();
     qint64 bytes = 0;
     QString summary{};
-    QStringList paths{};  // original paths
-    QStringList trashPaths{};  // index by index with paths
+    QStringList paths{};      // original paths
+    QStringList trashPaths{}; // index by index with paths
     QStringList names{};
     bool restored = false;
 

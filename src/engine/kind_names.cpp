@@ -22,7 +22,8 @@ const std::array<KeywordGroup, 12>& groups() {
          QStringLiteral("Browser cache")},
         {{QStringLiteral("/library/caches")}, QStringLiteral("System cache"), true},
         {{QStringLiteral("mail")}, QStringLiteral("Mail cache")},
-        {{QStringLiteral("dmg"), QStringLiteral("pkg"), QStringLiteral("installer")}, QStringLiteral("Old installer files")},
+        {{QStringLiteral("dmg"), QStringLiteral("pkg"), QStringLiteral("installer")},
+         QStringLiteral("Old installer files")},
         {{QStringLiteral("mobilesync"), QStringLiteral("backup")}, QStringLiteral("Old device backups")},
         {{QStringLiteral("/var/folders"), QStringLiteral("temporary")}, QStringLiteral("System temporary files")},
         {{QStringLiteral("deriveddata")}, QStringLiteral("Developer build files")},
@@ -38,16 +39,11 @@ const std::array<KeywordGroup, 12>& groups() {
 
 QString fallback(CacheCategory category) {
     switch (category) {
-    case CacheCategory::browser:
-        return QStringLiteral("Browser cache");
-    case CacheCategory::developer:
-        return QStringLiteral("Developer build files");
-    case CacheCategory::apps:
-        return QStringLiteral("App cache");
-    case CacheCategory::macos:
-        return QStringLiteral("System cache");
-    case CacheCategory::optionalLarge:
-        return QStringLiteral("Large optional files");
+    case CacheCategory::browser: return QStringLiteral("Browser cache");
+    case CacheCategory::developer: return QStringLiteral("Developer build files");
+    case CacheCategory::apps: return QStringLiteral("App cache");
+    case CacheCategory::macos: return QStringLiteral("System cache");
+    case CacheCategory::optionalLarge: return QStringLiteral("Large optional files");
     }
     return QStringLiteral("App cache");
 }

@@ -4,8 +4,7 @@
 
 #include <array>
 
-QUuid LargeFileItem::stableID(const QString& path)
-{
+QUuid LargeFileItem::stableID(const QString& path) {
     std::array<quint8, 16> h{};
     const QByteArray utf8 = path.toUtf8();
     for (qsizetype i = 0; i < utf8.size(); ++i) {
@@ -18,16 +17,12 @@ QUuid LargeFileItem::stableID(const QString& path)
     return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(h.data()), qsizetype(h.size())));
 }
 
-std::optional<LargeFileItem> LargeFileItem::fromJson(const QJsonValue& value)
-{
+std::optional<LargeFileItem> LargeFileItem::fromJson(const QJsonValue& value) {
     Json::ObjectReader reader(value);
     LargeFileItem item{
-        reader.uuid(QStringLiteral("id")),
-        reader.string(QStringLiteral("name")),
-        reader.string(QStringLiteral("path")),
-        reader.string(QStringLiteral("fullPath")),
-        reader.integer(QStringLiteral("bytes")),
-        reader.string(QStringLiteral("ageLabel")),
+        reader.uuid(QStringLiteral("id")),       reader.string(QStringLiteral("name")),
+        reader.string(QStringLiteral("path")),   reader.string(QStringLiteral("fullPath")),
+        reader.integer(QStringLiteral("bytes")), reader.string(QStringLiteral("ageLabel")),
         reader.string(QStringLiteral("kind")),
     };
     if (!reader.ok())
@@ -35,8 +30,7 @@ std::optional<LargeFileItem> LargeFileItem::fromJson(const QJsonValue& value)
     return item;
 }
 
-QJsonObject toJson(const LargeFileItem& item)
-{
+QJsonObject toJson(const LargeFileItem& item) {
     return QJsonObject{
         {QStringLiteral("id"), Json::fromUuid(item.id)},
         {QStringLiteral("name"), item.name},

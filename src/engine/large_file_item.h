@@ -13,9 +13,9 @@
 // JSON: toJson(const LargeFileItem&) / LargeFileItem::fromJson; all seven keys
 // are required.
 struct LargeFileItem {
-    QUuid id{};  // stableID(fullPath)
+    QUuid id{}; // stableID(fullPath)
     QString name{};
-    QString path{};  // folder holding the item, home shown as "~"
+    QString path{}; // folder holding the item, home shown as "~"
     QString fullPath{};
     qint64 bytes = 0;
     QString ageLabel{};

@@ -23,18 +23,18 @@ namespace LargeFilesProbe {
 namespace {
 
 const QStringList kWalkRoots = {
-    QStringLiteral("Downloads"), QStringLiteral("Documents"), QStringLiteral("Desktop"),
-    QStringLiteral("Movies"),    QStringLiteral("Music"),     QStringLiteral("Pictures"),
+    QStringLiteral("Downloads"), QStringLiteral("Documents"),      QStringLiteral("Desktop"),
+    QStringLiteral("Movies"),    QStringLiteral("Music"),          QStringLiteral("Pictures"),
     QStringLiteral("Parallels"), QStringLiteral("VirtualBox VMs"), QStringLiteral("Library/Application Support"),
 };
 
 const QSet<QString> kPackageExtensions = {
-    QStringLiteral("app"),          QStringLiteral("bundle"),        QStringLiteral("framework"),
-    QStringLiteral("plugin"),       QStringLiteral("kext"),          QStringLiteral("fcpbundle"),
+    QStringLiteral("app"),           QStringLiteral("bundle"),        QStringLiteral("framework"),
+    QStringLiteral("plugin"),        QStringLiteral("kext"),          QStringLiteral("fcpbundle"),
     QStringLiteral("imovieproject"), QStringLiteral("photoslibrary"), QStringLiteral("photolibrary"),
-    QStringLiteral("pvm"),          QStringLiteral("vmwarevm"),      QStringLiteral("sparsebundle"),
-    QStringLiteral("pkg"),          QStringLiteral("xpc"),           QStringLiteral("playground"),
-    QStringLiteral("xcodeproj"),    QStringLiteral("xcworkspace"),   QStringLiteral("scptd"),
+    QStringLiteral("pvm"),           QStringLiteral("vmwarevm"),      QStringLiteral("sparsebundle"),
+    QStringLiteral("pkg"),           QStringLiteral("xpc"),           QStringLiteral("playground"),
+    QStringLiteral("xcodeproj"),     QStringLiteral("xcworkspace"),   QStringLiteral("scptd"),
 };
 
 QString pathExtension(const QString& path) {
@@ -68,42 +68,19 @@ QSet<QString> canonical(std::initializer_list<const char*> names) {
 }
 
 const QSet<QString>& archiveTypes() {
-    static const QSet<QString> set = canonical({
-        "application/zip",
-        "application/x-tar",
-        "application/gzip",
-        "application/x-bzip",
-        "application/x-bzip2",
-        "application/x-xz",
-        "application/x-7z-compressed",
-        "application/vnd.rar",
-        "application/x-archive",
-        "application/x-cpio",
-        "application/zstd",
-        "application/x-lzma",
-        "application/x-lzip",
-        "application/x-lz4",
-        "application/x-stuffit",
-        "application/x-xar",
-        "application/x-arj",
-        "application/x-lha"
-    });
+    static const QSet<QString> set = canonical(
+        {"application/zip", "application/x-tar", "application/gzip", "application/x-bzip", "application/x-bzip2",
+         "application/x-xz", "application/x-7z-compressed", "application/vnd.rar", "application/x-archive",
+         "application/x-cpio", "application/zstd", "application/x-lzma", "application/x-lzip", "application/x-lz4",
+         "application/x-stuffit", "application/x-xar", "application/x-arj", "application/x-lha"});
     return set;
 }
 
 const QSet<QString>& diskImageTypes() {
-    static const QSet<QString> set = canonical({
-        "application/x-apple-diskimage",
-        "application/x-raw-disk-image",
-        "application/x-cd-image",
-        "application/x-compressed-iso",
-        "application/x-vhd-disk",
-        "application/x-vhdx-disk",
-        "application/x-vdi-disk",
-        "application/x-qemu-disk",
-        "application/x-qed-disk",
-        "application/x-raw-disk-image-xz-compressed"
-    });
+    static const QSet<QString> set = canonical(
+        {"application/x-apple-diskimage", "application/x-raw-disk-image", "application/x-cd-image",
+         "application/x-compressed-iso", "application/x-vhd-disk", "application/x-vhdx-disk", "application/x-vdi-disk",
+         "application/x-qemu-disk", "application/x-qed-disk", "application/x-raw-disk-image-xz-compressed"});
     return set;
 }
 
@@ -175,8 +152,8 @@ QStringList splitLines(const QByteArray& output) {
     QString current;
     for (const QChar c : std::as_const(text)) {
         const char16_t u = c.unicode();
-        const bool breaks = u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == 0x0085 || u == 0x2028
-                            || u == 0x2029;
+        const bool breaks =
+            u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == 0x0085 || u == 0x2028 || u == 0x2029;
         if (breaks) {
             if (!current.isEmpty())
                 lines << current;
@@ -191,10 +168,10 @@ QStringList splitLines(const QByteArray& output) {
 }
 
 QStringList spotlightPaths(qint64 minBytes, const QString& home) {
-    const Process::Result result = Process::run(
-        QStringLiteral("/usr/bin/mdfind"),
-        {QStringLiteral("-onlyin"), home, QStringLiteral("kMDItemFSSize >= ") + QString::number(minBytes)},
-        kSearchDeadline);
+    const Process::Result result =
+        Process::run(QStringLiteral("/usr/bin/mdfind"),
+                     {QStringLiteral("-onlyin"), home, QStringLiteral("kMDItemFSSize >= ") + QString::number(minBytes)},
+                     kSearchDeadline);
     if (!result.started)
         return {};
     // What it printed before a deadline still counts.

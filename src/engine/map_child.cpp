@@ -2,8 +2,7 @@
 
 #include "platform/json.h"
 
-std::optional<MapChild> MapChild::fromJson(const QJsonValue& value)
-{
+std::optional<MapChild> MapChild::fromJson(const QJsonValue& value) {
     Json::ObjectReader reader(value);
     MapChild child{
         reader.uuid(QStringLiteral("id")),
@@ -15,8 +14,7 @@ std::optional<MapChild> MapChild::fromJson(const QJsonValue& value)
     return child;
 }
 
-QJsonObject toJson(const MapChild& child)
-{
+QJsonObject toJson(const MapChild& child) {
     return QJsonObject{
         {QStringLiteral("id"), Json::fromUuid(child.id)},
         {QStringLiteral("name"), child.name},

@@ -36,7 +36,8 @@ QString sizeScript(const QString& picturesPath) {
     const QStringList lines = {
         QStringLiteral("tell application \"Finder\""),
         QStringLiteral("  try"),
-        QStringLiteral("    set p to (POSIX file \"") + escapeForScriptText(picturesPath) + QStringLiteral("\") as alias"),
+        QStringLiteral("    set p to (POSIX file \"") + escapeForScriptText(picturesPath) +
+            QStringLiteral("\") as alias"),
         QStringLiteral("    set s to size of p"),
         QStringLiteral("    if s is missing value then return \"0\""),
         QStringLiteral("    return (s as integer) as string"),

@@ -32,9 +32,8 @@ using ScriptRunner = std::function<std::optional<ScriptAnswer>(const QString& so
 qint64 measure(const std::function<void()>& onAwaitingAllow = {});
 
 // The same with its surroundings handed in; an empty runner means no host.
-qint64 measure(const QString& picturesPath, const std::function<void()>& onAwaitingAllow,
-               const ScriptRunner& runner, UserDefaults& defaults,
-               const std::function<QDateTime()>& now);
+qint64 measure(const QString& picturesPath, const std::function<void()>& onAwaitingAllow, const ScriptRunner& runner,
+               UserDefaults& defaults, const std::function<QDateTime()>& now);
 
 QString escapeForScriptText(const QString& text);
 QString sizeScript(const QString& picturesPath);

@@ -12,8 +12,7 @@ std::optional<E> fromRawValue(const QString& raw);
 
 // The member of `all` whose rawValue() is exactly `raw`.
 template <typename E, typename List>
-std::optional<E> matchRawValue(const List& all, const QString& raw)
-{
+std::optional<E> matchRawValue(const List& all, const QString& raw) {
     for (const E member : all) {
         if (rawValue(member) == raw)
             return member;

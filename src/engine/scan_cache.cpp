@@ -5,15 +5,13 @@
 namespace {
 
 template <typename T>
-QJsonArray encodeList(const QList<T>& list)
-{
+QJsonArray encodeList(const QList<T>& list) {
     return Json::fromList(list, [](const T& element) { return toJson(element); });
 }
 
 } // namespace
 
-std::optional<ScanCache::PersistedMapSlice> ScanCache::PersistedMapSlice::fromJson(const QJsonValue& value)
-{
+std::optional<ScanCache::PersistedMapSlice> ScanCache::PersistedMapSlice::fromJson(const QJsonValue& value) {
     Json::ObjectReader reader(value);
     PersistedMapSlice slice{
         reader.string(QStringLiteral("name")),
@@ -25,8 +23,7 @@ std::optional<ScanCache::PersistedMapSlice> ScanCache::PersistedMapSlice::fromJs
     return slice;
 }
 
-std::optional<ScanCache> ScanCache::fromJson(const QJsonValue& value)
-{
+std::optional<ScanCache> ScanCache::fromJson(const QJsonValue& value) {
     Json::ObjectReader reader(value);
     ScanCache cache{
         reader.date(QStringLiteral("savedAt")),
@@ -43,8 +40,7 @@ std::optional<ScanCache> ScanCache::fromJson(const QJsonValue& value)
     return cache;
 }
 
-QJsonObject toJson(const ScanCache::PersistedMapSlice& slice)
-{
+QJsonObject toJson(const ScanCache::PersistedMapSlice& slice) {
     return QJsonObject{
         {QStringLiteral("name"), slice.name},
         {QStringLiteral("bytes"), slice.bytes},
@@ -52,8 +48,7 @@ QJsonObject toJson(const ScanCache::PersistedMapSlice& slice)
     };
 }
 
-QJsonObject toJson(const ScanCache& cache)
-{
+QJsonObject toJson(const ScanCache& cache) {
     return QJsonObject{
         {QStringLiteral("savedAt"), Json::fromDate(cache.savedAt)},
         {QStringLiteral("items"), encodeList(cache.items)},
@@ -66,13 +61,9 @@ QJsonObject toJson(const ScanCache& cache)
     };
 }
 
-QByteArray encodeScanCacheDocument(const ScanCache& cache)
-{
-    return Json::serializeDocument(toJson(cache));
-}
+QByteArray encodeScanCacheDocument(const ScanCache& cache) { return Json::serializeDocument(toJson(cache)); }
 
-std::optional<ScanCache> decodeScanCacheDocument(const QByteArray& data)
-{
+std::optional<ScanCache> decodeScanCacheDocument(const QByteArray& data) {
     const std::optional<QJsonValue> document = Json::parseDocument(data);
     if (!document)
         return std::nullopt;

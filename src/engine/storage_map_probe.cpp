@@ -28,7 +28,8 @@ qint64 sizeOf(const QString& path, double limit) {
 MapChild part(const QString& name, qint64 bytes) { return MapChild{.name = name, .bytes = bytes}; }
 
 void sortLargestFirst(QList<MapChild>& parts) {
-    std::stable_sort(parts.begin(), parts.end(), [](const MapChild& a, const MapChild& b) { return a.bytes > b.bytes; });
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const MapChild& a, const MapChild& b) { return a.bytes > b.bytes; });
 }
 
 QStringList namesIn(const QString& folder) {
@@ -39,8 +40,8 @@ QStringList namesIn(const QString& folder) {
 // The top of the home folder outside the areas measured elsewhere.
 bool countsAsDocuments(const QString& name) {
     // "Applications" is already in the apps area.
-    static const QStringList skipped = {QStringLiteral("Library"), QStringLiteral(".Trash"),
-                                        QStringLiteral("Pictures"), QStringLiteral("Applications")};
+    static const QStringList skipped = {QStringLiteral("Library"), QStringLiteral(".Trash"), QStringLiteral("Pictures"),
+                                        QStringLiteral("Applications")};
     return !skipped.contains(name);
 }
 
@@ -66,8 +67,8 @@ QList<MapChild> reconcile(const QList<MapChild>& children, qint64 total, const Q
         sum += child.bytes;
     if (sum < total) {
         const qint64 remainder = total - sum;
-        const auto other = std::find_if(parts.begin(), parts.end(),
-                                        [&otherName](const MapChild& c) { return c.name == otherName; });
+        const auto other =
+            std::find_if(parts.begin(), parts.end(), [&otherName](const MapChild& c) { return c.name == otherName; });
         if (other != parts.end())
             *other = part(otherName, other->bytes + remainder);
         else if (remainder > kPartFloor)

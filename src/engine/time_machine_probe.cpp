@@ -41,16 +41,16 @@ std::optional<QDateTime> dateOf(const QVariant& value) {
 
 QString warningMessage(const std::optional<QDateTime>& lastBackup, const QDateTime& now) {
     if (lastBackup)
-        return QStringLiteral("You picked items that cannot always be rebuilt. Your last Time Machine backup was ")
-               + relativeAge(*lastBackup, now) + QStringLiteral(". ") + kBackUpFirst;
-    return QStringLiteral("You picked items that cannot always be rebuilt.") + QStringLiteral(" ") + kNoBackup
-           + kBackUpFirst;
+        return QStringLiteral("You picked items that cannot always be rebuilt. Your last Time Machine backup was ") +
+               relativeAge(*lastBackup, now) + QStringLiteral(". ") + kBackUpFirst;
+    return QStringLiteral("You picked items that cannot always be rebuilt.") + QStringLiteral(" ") + kNoBackup +
+           kBackUpFirst;
 }
 
 QString sheetBody(const std::optional<QDateTime>& lastBackup, const QDateTime& now) {
     if (lastBackup)
-        return QStringLiteral("Your last Time Machine backup was ") + relativeAge(*lastBackup, now)
-               + QStringLiteral(". ") + kBackUpOrContinue;
+        return QStringLiteral("Your last Time Machine backup was ") + relativeAge(*lastBackup, now) +
+               QStringLiteral(". ") + kBackUpOrContinue;
     return kNoBackup + kBackUpOrContinue;
 }
 
@@ -98,9 +98,8 @@ std::optional<QDateTime> dateFromPreferenceValue(const QVariant& root) {
     if (destinations.typeId() == QMetaType::QVariantList) {
         const QVariantList list = destinations.toList();
         // A list holding anything but dictionaries is not a usable list of destinations.
-        const bool allDictionaries = std::all_of(list.cbegin(), list.cend(), [](const QVariant& v) {
-            return v.typeId() == QMetaType::QVariantMap;
-        });
+        const bool allDictionaries = std::all_of(
+            list.cbegin(), list.cend(), [](const QVariant& v) { return v.typeId() == QMetaType::QVariantMap; });
         if (allDictionaries) {
             for (const QVariant& entry : list) {
                 const QVariantMap destination = entry.toMap();
@@ -135,9 +134,9 @@ std::optional<QDateTime> dateFromPreferenceFiles(const QStringList& files) {
 }
 
 std::optional<QDateTime> dateFromPreferences() {
-    return dateFromPreferenceFiles({QStringLiteral("/Library/Preferences/com.apple.TimeMachine.plist"),
-                                    FileServices::homeDirectory()
-                                        + QStringLiteral("/Library/Preferences/com.apple.TimeMachine.plist")});
+    return dateFromPreferenceFiles(
+        {QStringLiteral("/Library/Preferences/com.apple.TimeMachine.plist"),
+         FileServices::homeDirectory() + QStringLiteral("/Library/Preferences/com.apple.TimeMachine.plist")});
 }
 
 QString relativeAge(const QDateTime& since, const QDateTime& now) {

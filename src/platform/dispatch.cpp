@@ -36,44 +36,44 @@ public:
     void submit(std::function<void()> work) {
         std::vector<std::thread> done;
         {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(work));
-            if (static_cast<qsizetype>(queue_.size()) > idle_) {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back(std::move(work));
+            if (static_cast<qsizetype>(m_queue.size()) > m_idle) {
                 try {
                     std::thread thread([this] { run(); });
                     const auto id = thread.get_id();
-                    threads_.emplace(id, std::move(thread));
+                    m_threads.emplace(id, std::move(thread));
                 } catch (const std::system_error&) {
                     // Out of threads: the work waits for one that is running.
                     qWarning("Dispatch: cannot start a background thread; work queued");
                 }
             } else {
-                wake_.notify_one();
+                m_wake.notify_one();
             }
-            done.swap(finished_);
+            done.swap(m_finished);
         }
         for (std::thread& t : done)
             t.join();
     }
 
     int threadCount() {
-        std::lock_guard lock(mutex_);
-        return static_cast<int>(threads_.size());
+        std::lock_guard lock(m_mutex);
+        return static_cast<int>(m_threads.size());
     }
 
     // Lets every thread finish the queued work and joins them all. Work that
     // is submitted meanwhile still runs; the executor stays usable afterwards.
     void shutdown() {
-        std::unique_lock lock(mutex_);
-        stopping_ = true;
-        wake_.notify_all();
+        std::unique_lock lock(m_mutex);
+        m_stopping = true;
+        m_wake.notify_all();
         const auto self = std::this_thread::get_id();
         for (;;) {
             std::vector<std::thread> joinable;
-            joinable.swap(finished_);
-            for (auto& [id, thread] : threads_)
+            joinable.swap(m_finished);
+            for (auto& [id, thread] : m_threads)
                 joinable.push_back(std::move(thread));
-            threads_.clear();
+            m_threads.clear();
             if (joinable.empty())
                 break;
             lock.unlock();
@@ -85,7 +85,7 @@ public:
             }
             lock.lock();
         }
-        stopping_ = false;
+        m_stopping = false;
     }
 
 private:
@@ -97,42 +97,42 @@ private:
     }
 
     void run() {
-        std::unique_lock lock(mutex_);
+        std::unique_lock lock(m_mutex);
         for (;;) {
-            if (!queue_.empty()) {
-                std::function<void()> work = std::move(queue_.front());
-                queue_.pop_front();
+            if (!m_queue.empty()) {
+                std::function<void()> work = std::move(m_queue.front());
+                m_queue.pop_front();
                 lock.unlock();
                 work();
                 work = nullptr; // captures die outside the lock
                 lock.lock();
                 continue;
             }
-            if (stopping_)
+            if (m_stopping)
                 break;
-            ++idle_;
-            const bool woken = wake_.wait_for(lock, kIdleLifetime, [this] { return !queue_.empty() || stopping_; });
-            --idle_;
+            ++m_idle;
+            const bool woken = m_wake.wait_for(lock, kIdleLifetime, [this] { return !m_queue.empty() || m_stopping; });
+            --m_idle;
             if (!woken)
                 break;
         }
         // Retire: someone else joins this thread (the next submit or shutdown).
-        auto it = threads_.find(std::this_thread::get_id());
-        if (it != threads_.end()) {
-            finished_.push_back(std::move(it->second));
-            threads_.erase(it);
+        auto it = m_threads.find(std::this_thread::get_id());
+        if (it != m_threads.end()) {
+            m_finished.push_back(std::move(it->second));
+            m_threads.erase(it);
         }
     }
 
     static constexpr std::chrono::seconds kIdleLifetime{5};
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> queue_;
-    qsizetype idle_ = 0;
-    bool stopping_ = false;
-    std::unordered_map<std::thread::id, std::thread> threads_;
-    std::vector<std::thread> finished_;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_queue;
+    qsizetype m_idle = 0;
+    bool m_stopping = false;
+    std::unordered_map<std::thread::id, std::thread> m_threads;
+    std::vector<std::thread> m_finished;
 };
 
 int milliseconds(double seconds) {
@@ -180,15 +180,15 @@ std::shared_ptr<WorkItem> WorkItem::make(std::function<void()> work) {
     return std::shared_ptr<WorkItem>(new WorkItem(std::move(work)));
 }
 
-WorkItem::WorkItem(std::function<void()> work) : work_(std::move(work)) {}
+WorkItem::WorkItem(std::function<void()> work) : m_work(std::move(work)) {}
 
-void WorkItem::cancel() { cancelled_.store(true); }
+void WorkItem::cancel() { m_cancelled.store(true); }
 
-bool WorkItem::isCancelled() const { return cancelled_.load(); }
+bool WorkItem::isCancelled() const { return m_cancelled.load(); }
 
 void WorkItem::perform() {
-    if (!isCancelled() && work_)
-        work_();
+    if (!isCancelled() && m_work)
+        m_work();
 }
 
 void mainAfter(double seconds, std::shared_ptr<WorkItem> item) {
@@ -211,25 +211,25 @@ struct Group::State {
     std::vector<std::function<void()>> notifications;
 };
 
-Group::Group() : state_(std::make_shared<State>()) {}
+Group::Group() : m_state(std::make_shared<State>()) {}
 
 void Group::enter() {
-    std::lock_guard lock(state_->mutex);
-    ++state_->count;
+    std::lock_guard lock(m_state->mutex);
+    ++m_state->count;
 }
 
 void Group::leave() {
     std::vector<std::function<void()>> ready;
     {
-        std::lock_guard lock(state_->mutex);
-        if (state_->count == 0) {
+        std::lock_guard lock(m_state->mutex);
+        if (m_state->count == 0) {
             qWarning("Dispatch::Group::leave without a matching enter; ignored");
             return;
         }
-        if (--state_->count > 0)
+        if (--m_state->count > 0)
             return;
-        ready.swap(state_->notifications);
-        state_->empty.notify_all();
+        ready.swap(m_state->notifications);
+        m_state->empty.notify_all();
     }
     for (auto& work : ready)
         mainAsync(std::move(work));
@@ -246,25 +246,25 @@ void Group::async(std::function<void()> work) {
 }
 
 void Group::wait() {
-    std::unique_lock lock(state_->mutex);
-    state_->empty.wait(lock, [this] { return state_->count == 0; });
+    std::unique_lock lock(m_state->mutex);
+    m_state->empty.wait(lock, [this] { return m_state->count == 0; });
 }
 
 bool Group::wait(double timeoutSeconds) {
-    std::unique_lock lock(state_->mutex);
+    std::unique_lock lock(m_state->mutex);
     // Bounded so the deadline cannot overflow the clock.
     constexpr double kLongest = 365.0 * 24 * 3600;
     const auto timeout = std::chrono::duration<double>(timeoutSeconds > 0 ? std::min(timeoutSeconds, kLongest) : 0.0);
-    return state_->empty.wait_for(lock, timeout, [this] { return state_->count == 0; });
+    return m_state->empty.wait_for(lock, timeout, [this] { return m_state->count == 0; });
 }
 
 void Group::notifyMain(std::function<void()> work) {
     if (!work)
         return;
     {
-        std::lock_guard lock(state_->mutex);
-        if (state_->count > 0) {
-            state_->notifications.push_back(std::move(work));
+        std::lock_guard lock(m_state->mutex);
+        if (m_state->count > 0) {
+            m_state->notifications.push_back(std::move(work));
             return;
         }
     }

@@ -38,8 +38,8 @@ public:
 private:
     explicit WorkItem(std::function<void()> work);
 
-    std::function<void()> work_;
-    std::atomic<bool> cancelled_{false};
+    std::function<void()> m_work;
+    std::atomic<bool> m_cancelled{false};
 };
 
 // Performs `item` on the main loop after `seconds` unless it is cancelled by then.
@@ -77,7 +77,7 @@ public:
 
 private:
     struct State;
-    std::shared_ptr<State> state_;
+    std::shared_ptr<State> m_state;
 };
 
 // Calls body(i) for every i in [0, iterations), spread over one task per

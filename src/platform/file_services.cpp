@@ -21,9 +21,7 @@ bool somethingAt(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-QString joinAbsolute(const QStringList& components) {
-    return QLatin1Char('/') + components.join(QLatin1Char('/'));
-}
+QString joinAbsolute(const QStringList& components) { return QLatin1Char('/') + components.join(QLatin1Char('/')); }
 
 // The folder that ".." after `components` leads to. The kernel follows
 // symbolic links before it takes the parent, so the text form alone could
@@ -85,9 +83,7 @@ QString lastPathComponent(const QString& path) {
     return trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QString homeDirectory() {
-    return QDir::homePath();
-}
+QString homeDirectory() { return QDir::homePath(); }
 
 VolumeCapacity dataVolumeCapacity() {
     const QString where = QFileInfo::exists(kDataVolume) ? kDataVolume : homeDirectory();

@@ -14,29 +14,23 @@ constexpr qint64 kReferenceDateMSecs = 978307200000LL;
 // Far beyond any real date, yet small enough that milliseconds fit in 64 bits.
 constexpr double kMaxAbsSeconds = 1e15;
 
-bool isHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 } // namespace
 
-std::optional<QString> toString(const QJsonValue& value)
-{
+std::optional<QString> toString(const QJsonValue& value) {
     if (!value.isString())
         return std::nullopt;
     return value.toString();
 }
 
-std::optional<bool> toBool(const QJsonValue& value)
-{
+std::optional<bool> toBool(const QJsonValue& value) {
     if (!value.isBool())
         return std::nullopt;
     return value.toBool();
 }
 
-std::optional<qint64> toInteger(const QJsonValue& value)
-{
+std::optional<qint64> toInteger(const QJsonValue& value) {
     if (!value.isDouble())
         return std::nullopt;
     // toInteger gives its fallback for fractions and out-of-range numbers; two
@@ -48,8 +42,7 @@ std::optional<qint64> toInteger(const QJsonValue& value)
     return first;
 }
 
-std::optional<double> toDouble(const QJsonValue& value)
-{
+std::optional<double> toDouble(const QJsonValue& value) {
     if (!value.isDouble())
         return std::nullopt;
     const double number = value.toDouble();
@@ -58,18 +51,13 @@ std::optional<double> toDouble(const QJsonValue& value)
     return number;
 }
 
-QDateTime referenceDate()
-{
-    return QDateTime::fromMSecsSinceEpoch(kReferenceDateMSecs, Qt::UTC);
-}
+QDateTime referenceDate() { return QDateTime::fromMSecsSinceEpoch(kReferenceDateMSecs, Qt::UTC); }
 
-double secondsSinceReferenceDate(const QDateTime& date)
-{
+double secondsSinceReferenceDate(const QDateTime& date) {
     return double(date.toMSecsSinceEpoch() - kReferenceDateMSecs) / 1000.0;
 }
 
-std::optional<QDateTime> dateFromSecondsSinceReferenceDate(double seconds)
-{
+std::optional<QDateTime> dateFromSecondsSinceReferenceDate(double seconds) {
     if (!std::isfinite(seconds) || std::fabs(seconds) > kMaxAbsSeconds)
         return std::nullopt;
     const qint64 msecs = std::llround(seconds * 1000.0) + kReferenceDateMSecs;
@@ -79,16 +67,14 @@ std::optional<QDateTime> dateFromSecondsSinceReferenceDate(double seconds)
     return date;
 }
 
-std::optional<QDateTime> toDate(const QJsonValue& value)
-{
+std::optional<QDateTime> toDate(const QJsonValue& value) {
     const std::optional<double> seconds = toDouble(value);
     if (!seconds)
         return std::nullopt;
     return dateFromSecondsSinceReferenceDate(*seconds);
 }
 
-std::optional<QUuid> parseUuid(const QString& text)
-{
+std::optional<QUuid> parseUuid(const QString& text) {
     if (text.size() != 36)
         return std::nullopt;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -99,45 +85,27 @@ std::optional<QUuid> parseUuid(const QString& text)
     return QUuid::fromString(text);
 }
 
-QString uuidText(const QUuid& uuid)
-{
-    return uuid.toString(QUuid::WithoutBraces).toUpper();
-}
+QString uuidText(const QUuid& uuid) { return uuid.toString(QUuid::WithoutBraces).toUpper(); }
 
-std::optional<QUuid> toUuid(const QJsonValue& value)
-{
+std::optional<QUuid> toUuid(const QJsonValue& value) {
     if (!value.isString())
         return std::nullopt;
     return parseUuid(value.toString());
 }
 
-std::optional<QStringList> toStringList(const QJsonValue& value)
-{
+std::optional<QStringList> toStringList(const QJsonValue& value) {
     return toList<QString>(value, [](const QJsonValue& element) { return toString(element); });
 }
 
-QJsonValue fromDate(const QDateTime& date)
-{
-    return QJsonValue(secondsSinceReferenceDate(date));
-}
+QJsonValue fromDate(const QDateTime& date) { return QJsonValue(secondsSinceReferenceDate(date)); }
 
-QJsonValue fromUuid(const QUuid& uuid)
-{
-    return QJsonValue(uuidText(uuid));
-}
+QJsonValue fromUuid(const QUuid& uuid) { return QJsonValue(uuidText(uuid)); }
 
-QJsonArray fromStringList(const QStringList& list)
-{
-    return QJsonArray::fromStringList(list);
-}
+QJsonArray fromStringList(const QStringList& list) { return QJsonArray::fromStringList(list); }
 
-ObjectReader::ObjectReader(const QJsonValue& value)
-    : m_object(value.toObject()), m_ok(value.isObject())
-{
-}
+ObjectReader::ObjectReader(const QJsonValue& value) : m_object(value.toObject()), m_ok(value.isObject()) {}
 
-QJsonValue ObjectReader::value(const QString& key)
-{
+QJsonValue ObjectReader::value(const QString& key) {
     const std::optional<QJsonValue> present = optionalValue(key);
     if (!present) {
         m_ok = false;
@@ -146,8 +114,7 @@ QJsonValue ObjectReader::value(const QString& key)
     return *present;
 }
 
-std::optional<QJsonValue> ObjectReader::optionalValue(const QString& key) const
-{
+std::optional<QJsonValue> ObjectReader::optionalValue(const QString& key) const {
     const QJsonValue found = m_object.value(key);
     if (found.isUndefined() || found.isNull())
         return std::nullopt;
@@ -162,32 +129,27 @@ QDateTime ObjectReader::date(const QString& key) { return take(toDate(value(key)
 QUuid ObjectReader::uuid(const QString& key) { return take(toUuid(value(key))); }
 QStringList ObjectReader::stringList(const QString& key) { return take(toStringList(value(key))); }
 
-QString ObjectReader::string(const QString& key, const QString& fallback)
-{
+QString ObjectReader::string(const QString& key, const QString& fallback) {
     const std::optional<QJsonValue> present = optionalValue(key);
     return present ? take(toString(*present)) : fallback;
 }
 
-bool ObjectReader::boolean(const QString& key, bool fallback)
-{
+bool ObjectReader::boolean(const QString& key, bool fallback) {
     const std::optional<QJsonValue> present = optionalValue(key);
     return present ? take(toBool(*present)) : fallback;
 }
 
-qint64 ObjectReader::integer(const QString& key, qint64 fallback)
-{
+qint64 ObjectReader::integer(const QString& key, qint64 fallback) {
     const std::optional<QJsonValue> present = optionalValue(key);
     return present ? take(toInteger(*present)) : fallback;
 }
 
-QStringList ObjectReader::stringList(const QString& key, const QStringList& fallback)
-{
+QStringList ObjectReader::stringList(const QString& key, const QStringList& fallback) {
     const std::optional<QJsonValue> present = optionalValue(key);
     return present ? take(toStringList(*present)) : fallback;
 }
 
-std::optional<QJsonValue> parseDocument(const QByteArray& data)
-{
+std::optional<QJsonValue> parseDocument(const QByteArray& data) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError)
@@ -199,14 +161,8 @@ std::optional<QJsonValue> parseDocument(const QByteArray& data)
     return std::nullopt;
 }
 
-QByteArray serializeDocument(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
+QByteArray serializeDocument(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 
-QByteArray serializeDocument(const QJsonArray& array)
-{
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
-}
+QByteArray serializeDocument(const QJsonArray& array) { return QJsonDocument(array).toJson(QJsonDocument::Compact); }
 
 } // namespace Json

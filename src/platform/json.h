@@ -45,8 +45,7 @@ QJsonArray fromStringList(const QStringList& list);
 
 // A list of records; fails as a whole when any element fails.
 template <typename T, typename Decode>
-std::optional<QList<T>> toList(const QJsonValue& value, Decode decode)
-{
+std::optional<QList<T>> toList(const QJsonValue& value, Decode decode) {
     if (!value.isArray())
         return std::nullopt;
     const QJsonArray array = value.toArray();
@@ -62,8 +61,7 @@ std::optional<QList<T>> toList(const QJsonValue& value, Decode decode)
 }
 
 template <typename T, typename Encode>
-QJsonArray fromList(const QList<T>& list, Encode encode)
-{
+QJsonArray fromList(const QList<T>& list, Encode encode) {
     QJsonArray array;
     for (const T& element : list)
         array.append(encode(element));
@@ -89,7 +87,7 @@ public:
     QDateTime date(const QString& key);
     QUuid uuid(const QString& key);
     QStringList stringList(const QString& key);
-    QJsonValue value(const QString& key);  // present and not null, any type
+    QJsonValue value(const QString& key); // present and not null, any type
 
     // Keys with a default: missing or null gives the default, a wrong type fails.
     QString string(const QString& key, const QString& fallback);
@@ -100,13 +98,11 @@ public:
     std::optional<QJsonValue> optionalValue(const QString& key) const;
 
     template <typename T, typename Decode>
-    QList<T> list(const QString& key, Decode decode)
-    {
+    QList<T> list(const QString& key, Decode decode) {
         return take(Json::toList<T>(value(key), decode));
     }
     template <typename T, typename Decode>
-    QList<T> list(const QString& key, Decode decode, const QList<T>& fallback)
-    {
+    QList<T> list(const QString& key, Decode decode, const QList<T>& fallback) {
         const std::optional<QJsonValue> present = optionalValue(key);
         if (!present)
             return fallback;
@@ -115,8 +111,7 @@ public:
 
     // Takes a read of a caller's own type (an enumeration's raw value, say).
     template <typename T>
-    T take(std::optional<T> read)
-    {
+    T take(std::optional<T> read) {
         if (!read) {
             m_ok = false;
             return T{};

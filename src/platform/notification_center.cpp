@@ -21,16 +21,16 @@ NotificationCenter& NotificationCenter::shared() {
     return center;
 }
 
-NotificationCenter::NotificationCenter() : self_(std::make_shared<NotificationCenter*>(this)) {}
+NotificationCenter::NotificationCenter() : m_self(std::make_shared<NotificationCenter*>(this)) {}
 
 NotificationCenter::~NotificationCenter() {
-    std::lock_guard lock(mutex_);
-    for (const auto& connection : std::as_const(contexts_))
+    std::lock_guard lock(m_mutex);
+    for (const auto& connection : std::as_const(m_contexts))
         QObject::disconnect(connection);
-    contexts_.clear();
-    for (const auto& observer : observers_)
+    m_contexts.clear();
+    for (const auto& observer : m_observers)
         observer->removed = true;
-    observers_.clear();
+    m_observers.clear();
 }
 
 void NotificationCenter::post(const QString& name, const QVariantMap& userInfo) {
@@ -40,7 +40,7 @@ void NotificationCenter::post(const QString& name, const QVariantMap& userInfo) 
     }
     // Only the main thread touches the centre's address after the hop, and
     // only while the centre still exists (it is destroyed on the main thread).
-    std::weak_ptr<NotificationCenter*> weak = self_;
+    std::weak_ptr<NotificationCenter*> weak = m_self;
     Dispatch::mainAsync([weak, name, userInfo] {
         if (auto self = weak.lock())
             (*self)->deliver(name, userInfo);
@@ -50,8 +50,8 @@ void NotificationCenter::post(const QString& name, const QVariantMap& userInfo) 
 void NotificationCenter::deliver(const QString& name, const QVariantMap& userInfo) {
     std::vector<std::shared_ptr<Observer>> matching;
     {
-        std::lock_guard lock(mutex_);
-        for (const auto& observer : observers_)
+        std::lock_guard lock(m_mutex);
+        for (const auto& observer : m_observers)
             if (observer->name == name)
                 matching.push_back(observer);
     }
@@ -74,19 +74,19 @@ void NotificationCenter::addObserver(QObject* context, const QString& name, Hand
     observer->name = name;
     observer->handler = std::move(handler);
 
-    std::lock_guard lock(mutex_);
-    observers_.push_back(std::move(observer));
-    if (!contexts_.contains(context)) {
+    std::lock_guard lock(m_mutex);
+    m_observers.push_back(std::move(observer));
+    if (!m_contexts.contains(context)) {
         // Without a receiver the call is direct: the observers go the moment the
         // context dies. The destructor disconnects what is left.
-        contexts_.insert(context, QObject::connect(context, &QObject::destroyed,
-                                                  [this, context] { removeObserver(context); }));
+        m_contexts.insert(context,
+                          QObject::connect(context, &QObject::destroyed, [this, context] { removeObserver(context); }));
     }
 }
 
 void NotificationCenter::removeObserver(QObject* context) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(observers_, [context](const std::shared_ptr<Observer>& observer) {
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_observers, [context](const std::shared_ptr<Observer>& observer) {
         if (observer->key != context)
             return false;
         observer->removed = true;
@@ -96,23 +96,23 @@ void NotificationCenter::removeObserver(QObject* context) {
 }
 
 void NotificationCenter::removeObserver(QObject* context, const QString& name) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(observers_, [context, &name](const std::shared_ptr<Observer>& observer) {
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_observers, [context, &name](const std::shared_ptr<Observer>& observer) {
         if (observer->key != context || observer->name != name)
             return false;
         observer->removed = true;
         return true;
     });
-    const bool stillObserving = std::any_of(observers_.begin(), observers_.end(),
+    const bool stillObserving = std::any_of(m_observers.begin(), m_observers.end(),
                                             [context](const auto& observer) { return observer->key == context; });
     if (!stillObserving)
         forgetContextLocked(context);
 }
 
 void NotificationCenter::forgetContextLocked(QObject* context) {
-    auto it = contexts_.find(context);
-    if (it == contexts_.end())
+    auto it = m_contexts.find(context);
+    if (it == m_contexts.end())
         return;
     QObject::disconnect(it.value());
-    contexts_.erase(it);
+    m_contexts.erase(it);
 }

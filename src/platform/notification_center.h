@@ -48,8 +48,8 @@ private:
     void deliver(const QString& name, const QVariantMap& userInfo);
     void forgetContextLocked(QObject* context);
 
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<Observer>> observers_;
-    QHash<QObject*, QMetaObject::Connection> contexts_;
-    std::shared_ptr<NotificationCenter*> self_; // lets queued posts notice the centre is gone
+    std::mutex m_mutex;
+    std::vector<std::shared_ptr<Observer>> m_observers;
+    QHash<QObject*, QMetaObject::Connection> m_contexts;
+    std::shared_ptr<NotificationCenter*> m_self; // lets queued posts notice the centre is gone
 };

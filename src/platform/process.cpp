@@ -18,9 +18,7 @@ constexpr int kTerminateGraceMs = 250;
 // Anything longer counts as no deadline (and keeps the arithmetic in range).
 constexpr double kLongestDeadlineSeconds = 1e9;
 
-void drain(QProcess& process, Result& result) {
-    result.standardOutput += process.readAllStandardOutput();
-}
+void drain(QProcess& process, Result& result) { result.standardOutput += process.readAllStandardOutput(); }
 
 void stop(QProcess& process, Result& result) {
     process.terminate();

@@ -10,9 +10,9 @@
 namespace Process {
 
 struct Result {
-    bool started = false;   // false: the program could not be started at all
-    bool timedOut = false;  // the deadline passed and the child was stopped
-    int exitCode = -1;      // -1 when the child did not end normally
+    bool started = false;  // false: the program could not be started at all
+    bool timedOut = false; // the deadline passed and the child was stopped
+    int exitCode = -1;     // -1 when the child did not end normally
     QByteArray standardOutput;
 };
 
@@ -21,7 +21,6 @@ struct Result {
 // arguments reach the program exactly as given (no shell). Standard error is
 // discarded. At the deadline the child is asked to terminate, then killed,
 // and the output printed so far is kept.
-Result run(const QString& program, const QStringList& arguments,
-           std::optional<double> deadlineSeconds = std::nullopt);
+Result run(const QString& program, const QStringList& arguments, std::optional<double> deadlineSeconds = std::nullopt);
 
 } // namespace Process

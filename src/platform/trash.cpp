@@ -86,7 +86,7 @@ QByteArray unescaped(const QByteArray& value) {
 }
 
 struct InfoRecord {
-    QByteArray path;  // as stored
+    QByteArray path; // as stored
     QByteArray date;
     QList<QByteArray> lines;
     qsizetype pathLine = -1;
@@ -209,7 +209,7 @@ std::optional<Match> newestIn(const QString& trash, const QString& topDir, const
         if (!recorded.startsWith(QLatin1Char('/'))) {
             if (topDir.isEmpty())
                 continue;
-            recorded = topDir + QLatin1Char('/') + recorded;  // cleaned below
+            recorded = topDir + QLatin1Char('/') + recorded; // cleaned below
         }
         if (QDir::cleanPath(recorded) != wanted)
             continue;

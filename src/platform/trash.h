@@ -11,8 +11,8 @@ namespace Trash {
 
 struct MoveResult {
     bool ok = false;
-    QString trashPath;  // absolute path of the item inside the Trash when ok
-    QString error;      // why it failed otherwise
+    QString trashPath; // absolute path of the item inside the Trash when ok
+    QString error;     // why it failed otherwise
 };
 
 // Moves the item at `path` to the Trash of its volume (the home Trash when it
@@ -21,8 +21,8 @@ MoveResult moveToTrash(const QString& path);
 
 struct RestoreResult {
     bool ok = false;
-    bool destinationExists = false;  // something is already at the destination
-    bool missing = false;            // the item is no longer at `trashPath`
+    bool destinationExists = false; // something is already at the destination
+    bool missing = false;           // the item is no longer at `trashPath`
     QString error;
 };
 

@@ -55,10 +55,10 @@ QString UserDefaults::standardFilePath() {
            QStringLiteral("/duskmere/preferences.json");
 }
 
-UserDefaults::UserDefaults(const QString& filePath) : filePath_(filePath) { load(); }
+UserDefaults::UserDefaults(const QString& filePath) : m_filePath(filePath) { load(); }
 
 void UserDefaults::load() {
-    QFile file(filePath_);
+    QFile file(m_filePath);
     if (!file.exists())
         return;
     QJsonParseError error{};
@@ -67,16 +67,16 @@ void UserDefaults::load() {
         document = QJsonDocument::fromJson(file.readAll(), &error);
     if (!file.isOpen() || error.error != QJsonParseError::NoError || !document.isObject()) {
         qWarning("UserDefaults: %s cannot be read; starting empty and keeping it aside at the first change",
-                 qPrintable(filePath_));
-        corruptFileOnDisk_ = true;
+                 qPrintable(m_filePath));
+        m_corruptFileOnDisk = true;
         return;
     }
-    values_ = document.object();
+    m_values = document.object();
 }
 
 std::optional<QString> UserDefaults::text(const QString& key, const QString& type) const {
-    std::lock_guard lock(mutex_);
-    const QJsonValue entry = values_.value(key);
+    std::lock_guard lock(m_mutex);
+    const QJsonValue entry = m_values.value(key);
     if (!entry.isObject())
         return std::nullopt;
     const QJsonObject object = entry.toObject();
@@ -87,8 +87,8 @@ std::optional<QString> UserDefaults::text(const QString& key, const QString& typ
 }
 
 void UserDefaults::store(const QString& key, const QString& type, const QString& text) {
-    std::lock_guard lock(mutex_);
-    values_.insert(key, QJsonObject{{kType, type}, {kValue, text}});
+    std::lock_guard lock(m_mutex);
+    m_values.insert(key, QJsonObject{{kType, type}, {kValue, text}});
     writeLocked();
 }
 
@@ -139,45 +139,45 @@ void UserDefaults::setDouble(const QString& key, double value) {
 }
 
 void UserDefaults::remove(const QString& key) {
-    std::lock_guard lock(mutex_);
-    if (!values_.contains(key))
+    std::lock_guard lock(m_mutex);
+    if (!m_values.contains(key))
         return;
-    values_.remove(key);
+    m_values.remove(key);
     writeLocked();
 }
 
 bool UserDefaults::contains(const QString& key) const {
-    std::lock_guard lock(mutex_);
-    return values_.contains(key);
+    std::lock_guard lock(m_mutex);
+    return m_values.contains(key);
 }
 
 bool UserDefaults::writeLocked() {
-    if (corruptFileOnDisk_) {
+    if (m_corruptFileOnDisk) {
         if (!setCorruptFileAsideLocked())
             return false; // never replace bytes we could not keep
-        corruptFileOnDisk_ = false;
+        m_corruptFileOnDisk = false;
     }
-    const QFileInfo info(filePath_);
+    const QFileInfo info(m_filePath);
     QDir().mkpath(info.absolutePath());
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QJsonDocument(values_).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
-        qWarning("UserDefaults: cannot write %s: %s", qPrintable(filePath_), qPrintable(file.errorString()));
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented)) < 0 ||
+        !file.commit()) {
+        qWarning("UserDefaults: cannot write %s: %s", qPrintable(m_filePath), qPrintable(file.errorString()));
         return false;
     }
     return true;
 }
 
 bool UserDefaults::setCorruptFileAsideLocked() {
-    if (!QFileInfo::exists(filePath_))
+    if (!QFileInfo::exists(m_filePath))
         return true; // gone meanwhile: nothing left to keep
-    const QString base = filePath_ + QStringLiteral(".corrupt-") +
+    const QString base = m_filePath + QStringLiteral(".corrupt-") +
                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QString aside = base;
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
         aside = base + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(filePath_, aside)) {
-        qWarning("UserDefaults: cannot move unreadable %s aside; not overwriting it", qPrintable(filePath_));
+    if (!QFile::rename(m_filePath, aside)) {
+        qWarning("UserDefaults: cannot move unreadable %s aside; not overwriting it", qPrintable(m_filePath));
         return false;
     }
     qWarning("UserDefaults: kept unreadable preferences as %s", qPrintable(aside));

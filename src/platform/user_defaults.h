@@ -49,7 +49,7 @@ public:
     // Whether anything is stored under `key`, of whatever kind.
     bool contains(const QString& key) const;
 
-    QString filePath() const { return filePath_; }
+    QString filePath() const { return m_filePath; }
 
 private:
     std::optional<QString> text(const QString& key, const QString& type) const;
@@ -58,8 +58,8 @@ private:
     bool writeLocked();
     bool setCorruptFileAsideLocked();
 
-    const QString filePath_;
-    mutable std::mutex mutex_;
-    QJsonObject values_;
-    bool corruptFileOnDisk_ = false;
+    const QString m_filePath;
+    mutable std::mutex m_mutex;
+    QJsonObject m_values;
+    bool m_corruptFileOnDisk = false;
 };

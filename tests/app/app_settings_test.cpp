@@ -1,7 +1,7 @@
 #include "app/app_settings.h"
+#include "app/notification_spy.h"
 #include "app/notifications.h"
 #include "app/settings_store.h"
-#include "app/notification_spy.h"
 #include "platform/user_defaults.h"
 #include "support/temp_home.h"
 
@@ -29,7 +29,8 @@ TEST(AppSettingsJson, DocumentsDecodeAsTheirKeysSay) {
     const std::vector<DocumentCase> cases = {
         {"empty object", "{}", AppSettings{}},
         {"only the threshold", R"({"largeFileMinMB": 200})", with([](AppSettings& s) { s.largeFileMinMB = 200; })},
-        {"null values take defaults", R"({"scanBuilders": null, "appearance": null, "protectedPaths": null})", AppSettings{}},
+        {"null values take defaults", R"({"scanBuilders": null, "appearance": null, "protectedPaths": null})",
+         AppSettings{}},
         {"unknown keys are ignored", R"({"zoom": 3, "onboardingComplete": true})",
          with([](AppSettings& s) { s.onboardingComplete = true; })},
         {"every field", R"({"onboardingComplete": true, "protectedPaths": ["/a", "/b/"], "scanEveryday": false,

@@ -18,9 +18,8 @@ protected:
     void SetUp() override {
         AppStateTest::SetUp();
         make();
-        state->setAlertPresenter([this](const QString& message, const QString& informative) {
-            alerts.append(message + "|" + informative);
-        });
+        state->setAlertPresenter(
+            [this](const QString& message, const QString& informative) { alerts.append(message + "|" + informative); });
         A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Xcode", 5000, CacheSafety::askFirst)});
         spy.clear();
     }
@@ -30,12 +29,14 @@ protected:
     }
     const CacheItem& item(const QString& name) {
         for (const CacheItem& i : state->items())
-            if (i.name == name) return i;
+            if (i.name == name)
+                return i;
         throw std::runtime_error("no such finding");
     }
     void pick(const QStringList& names) {
         QSet<QUuid> ids;
-        for (const QString& name : names) ids.insert(item(name).id);
+        for (const QString& name : names)
+            ids.insert(item(name).id);
         A::setSelected(*state, ids);
     }
     // Runs a cleanup and waits for its completion.
@@ -122,15 +123,18 @@ TEST_F(CleanupTest, APathProtectedAfterTheScanIsRefused) {
     pick({"Chrome", "Slack"});
     clean();
     EXPECT_TRUE(QFileInfo::exists(item("Chrome").path));
-    EXPECT_EQ(alerts, QStringList({"Some items could not be deleted|Chrome: Duskmere refused to delete a protected path: "
-                                   + item("Chrome").path}));
+    EXPECT_EQ(alerts,
+              QStringList({"Some items could not be deleted|Chrome: Duskmere refused to delete a protected path: " +
+                           item("Chrome").path}));
     EXPECT_EQ(state->history().at(0).summary, "Slack");
 }
 
 TEST_F(CleanupTest, SummariesAndTheHundredEntryCap) {
     auto records = [](int n) {
         QList<TrashRecord> out;
-        for (int i = 0; i < n; ++i) out.append(TrashRecord{"/o/" + QString::number(i), "/t/" + QString::number(i), 1, "r" + QString::number(i)});
+        for (int i = 0; i < n; ++i)
+            out.append(
+                TrashRecord{"/o/" + QString::number(i), "/t/" + QString::number(i), 1, "r" + QString::number(i)});
         return out;
     };
     struct Case {
@@ -152,7 +156,8 @@ TEST_F(CleanupTest, SummariesAndTheHundredEntryCap) {
     EXPECT_EQ(state->history().size(), 7);
     EXPECT_EQ(state->history().at(0).summary, "Zero");
 
-    for (int i = 0; i < 93; ++i) state->recordCleanupHistory(records(1), {"n" + QString::number(i)}, 1);
+    for (int i = 0; i < 93; ++i)
+        state->recordCleanupHistory(records(1), {"n" + QString::number(i)}, 1);
     EXPECT_EQ(state->history().size(), 100);
     EXPECT_EQ(state->history().last().summary, "A, B, 3 more");
     state->recordCleanupHistory(records(1), {"newest"}, 1);
@@ -246,8 +251,8 @@ TEST_F(CleanupTest, OneOfThreeBackRemovesTheEntryAndReportsItsFullSize) {
 TEST_F(CleanupTest, UndoNeverTakesAnEarlierUnrelatedRemoval) {
     // An entry from an earlier run, whose item is still in the Trash.
     home.writeFile(".fake-trash/old", 10);
-    const HistoryEntry earlier{QUuid::createUuid(), world->now.addDays(-1), 10, "old", {home.file("old")},
-                               {home.file(".fake-trash/old")}, {"old"}, false};
+    const HistoryEntry earlier{QUuid::createUuid(), world->now.addDays(-1),         10,      "old",
+                               {home.file("old")},  {home.file(".fake-trash/old")}, {"old"}, false};
     UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument({earlier}));
     state.reset();
     make();
@@ -316,7 +321,8 @@ TEST_F(CleanupTest, ItemsWhoseTrashPathIsGoneAreLookedUpByOriginalPath) {
     const QString renamed = world->trashFolder + "/Chrome renamed";
     ASSERT_TRUE(QDir().rename(entry.trashPaths.at(0), renamed));
     services.findInTrash = [&entry, renamed](const QString& original) -> std::optional<QString> {
-        if (original == entry.paths.at(0)) return renamed;
+        if (original == entry.paths.at(0))
+            return renamed;
         return std::nullopt;
     };
     state.reset();

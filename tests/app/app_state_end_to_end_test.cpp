@@ -23,7 +23,8 @@ std::map<QString, QByteArray> snapshot(const QString& root) {
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) continue;
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
         files[QDir(root).relativeFilePath(path)] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
     }
     return files;
@@ -47,7 +48,8 @@ TEST(AppStateEndToEnd, ScanCleanAndUndoOnTheRealTrash) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return !state.isScanning(); }, 90000));
     EXPECT_EQ(state.scanProgress().label, "Scan complete");
     QStringList found;
-    for (const CacheItem& item : state.items()) found.append(QDir(home.path()).relativeFilePath(item.path));
+    for (const CacheItem& item : state.items())
+        found.append(QDir(home.path()).relativeFilePath(item.path));
     found.sort();
     EXPECT_EQ(found, QStringList({".npm", "Library/Caches/com.example.editor", "Library/Caches/org.example.browser"}));
     EXPECT_EQ(state.selected().size(), 3);
@@ -60,7 +62,8 @@ TEST(AppStateEndToEnd, ScanCleanAndUndoOnTheRealTrash) {
     EXPECT_FALSE(QFileInfo::exists(home.file(".npm")));
     EXPECT_FALSE(QFileInfo::exists(home.file("Library/Caches/com.example.editor")));
     ASSERT_EQ(state.history().size(), 1);
-    for (const QString& trashPath : state.history().at(0).trashPaths) EXPECT_TRUE(QFileInfo::exists(trashPath)) << trashPath.toStdString();
+    for (const QString& trashPath : state.history().at(0).trashPaths)
+        EXPECT_TRUE(QFileInfo::exists(trashPath)) << trashPath.toStdString();
 
     const qsizetype toasts = spy.toasts().size();
     state.undoLastCleanup();
@@ -70,7 +73,9 @@ TEST(AppStateEndToEnd, ScanCleanAndUndoOnTheRealTrash) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return !state.isScanning(); }, 90000));
 
     auto after = snapshot(home.path());
-    std::erase_if(after, [](const auto& entry) { return entry.first.startsWith(".local/") || entry.first.startsWith(".config/"); });
+    std::erase_if(after, [](const auto& entry) {
+        return entry.first.startsWith(".local/") || entry.first.startsWith(".config/");
+    });
     EXPECT_EQ(after, before);
     EXPECT_EQ(state.items().size(), 3);
 }

@@ -22,40 +22,39 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // Reaches AppState's internal fields, to set up a state directly.
 class AppStateTestAccess {
 public:
-    static void setItems(AppState& s, QList<CacheItem> items) { s.items_ = std::move(items); }
-    static void setSelected(AppState& s, QSet<QUuid> picks) { s.selected_ = std::move(picks); }
-    static void setLargeFiles(AppState& s, QList<LargeFileItem> files) { s.largeFiles_ = std::move(files); }
-    static void setApps(AppState& s, QList<AppLeftover> apps) { s.apps_ = std::move(apps); }
-    static void setMap(AppState& s, std::optional<QList<MapSlice>> map) { s.storageMapSlices_ = std::move(map); }
-    static void setDisk(AppState& s, DiskInfo disk) { s.disk_ = disk; }
-    static void setScanning(AppState& s, bool on) { s.isScanning_ = on; }
-    static void setCleaning(AppState& s, bool on) { s.isCleaning_ = on; }
-    static double junkScanFraction(const AppState& s) { return s.junkScanFraction_; }
-    static double mapScanFraction(const AppState& s) { return s.mapScanFraction_; }
-    static qint64 storageMapGeneration(const AppState& s) { return s.storageMapGeneration_; }
-    static std::optional<QUuid> lastTrashEntryID(const AppState& s) { return s.lastTrashEntryID_; }
+    static void setItems(AppState& s, QList<CacheItem> items) { s.m_items = std::move(items); }
+    static void setSelected(AppState& s, QSet<QUuid> picks) { s.m_selected = std::move(picks); }
+    static void setLargeFiles(AppState& s, QList<LargeFileItem> files) { s.m_largeFiles = std::move(files); }
+    static void setApps(AppState& s, QList<AppLeftover> apps) { s.m_apps = std::move(apps); }
+    static void setMap(AppState& s, std::optional<QList<MapSlice>> map) { s.m_storageMapSlices = std::move(map); }
+    static void setDisk(AppState& s, DiskInfo disk) { s.m_disk = disk; }
+    static void setScanning(AppState& s, bool on) { s.m_isScanning = on; }
+    static void setCleaning(AppState& s, bool on) { s.m_isCleaning = on; }
+    static double junkScanFraction(const AppState& s) { return s.m_junkScanFraction; }
+    static double mapScanFraction(const AppState& s) { return s.m_mapScanFraction; }
+    static qint64 storageMapGeneration(const AppState& s) { return s.m_storageMapGeneration; }
+    static std::optional<QUuid> lastTrashEntryID(const AppState& s) { return s.m_lastTrashEntryID; }
 };
 
 // A one-way signal between a test and a fake running on a background thread.
 class Latch {
 public:
-    void open() { semaphore_.release(1000000); }
+    void open() { m_semaphore.release(1000000); }
     // False when it was not opened within the time (the test then fails, not hangs).
     bool wait(int ms = 20000) {
-        if (!semaphore_.tryAcquire(1, ms)) return false;
-        semaphore_.release(1);
+        if (!m_semaphore.tryAcquire(1, ms))
+            return false;
+        m_semaphore.release(1);
         return true;
     }
 
 private:
-    QSemaphore semaphore_;
+    QSemaphore m_semaphore;
 };
 
 // The world the fake services act on: scripted probe results, a clock and a
@@ -75,12 +74,15 @@ struct FakeWorld {
     // Moves `path` into the fake Trash under a free name.
     TrashOutcome moveToTrash(const QString& path) {
         QMutexLocker lock(&mutex);
-        if (refusedPaths.contains(path)) return {std::nullopt, QStringLiteral("Refused: ") + path};
+        if (refusedPaths.contains(path))
+            return {std::nullopt, QStringLiteral("Refused: ") + path};
         QDir().mkpath(trashFolder);
         const QString name = QFileInfo(path).fileName();
         QString target = trashFolder + "/" + name;
-        for (int n = 2; QFileInfo::exists(target); ++n) target = trashFolder + "/" + name + " " + QString::number(n);
-        if (!QDir().rename(path, target)) return {std::nullopt, QStringLiteral("Cannot move ") + path};
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target = trashFolder + "/" + name + " " + QString::number(n);
+        if (!QDir().rename(path, target))
+            return {std::nullopt, QStringLiteral("Cannot move ") + path};
         return {target, std::nullopt};
     }
 };
@@ -114,7 +116,8 @@ inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
             QMutexLocker lock(&world->mutex);
             found = world->findings;
         }
-        if (progress) progress(ScanProgress{1.0, QStringLiteral("Scan complete"), 0, int(found.size()), std::nullopt});
+        if (progress)
+            progress(ScanProgress{1.0, QStringLiteral("Scan complete"), 0, int(found.size()), std::nullopt});
         return found;
     };
     s.scanLargeFiles = [world](qint64, const QString&) {
@@ -127,7 +130,8 @@ inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
         QMutexLocker lock(&world->mutex);
         return world->apps;
     };
-    s.measureStorageMap = [world](const DiskInfo&, const AppServices::MapProgressHandler&, const std::function<void()>&) {
+    s.measureStorageMap = [world](const DiskInfo&, const AppServices::MapProgressHandler&,
+                                  const std::function<void()>&) {
         ++world->mapMeasures;
         QMutexLocker lock(&world->mutex);
         return world->map;
@@ -138,16 +142,20 @@ inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
         RecycleOutcome outcome;
         for (const QString& path : paths) {
             const TrashOutcome moved = world->moveToTrash(path);
-            if (moved.trashPath) outcome.moved.append({path, *moved.trashPath});
-            else if (!outcome.error) outcome.error = moved.error;
+            if (moved.trashPath)
+                outcome.moved.append({path, *moved.trashPath});
+            else if (!outcome.error)
+                outcome.error = moved.error;
         }
         return outcome;
     };
     s.restoreFromTrash = [world](const TrashRecord& record) -> std::optional<QString> {
         ++world->restores;
-        if (QFileInfo::exists(record.originalPath)) return QStringLiteral("Destination already exists: ") + record.originalPath;
+        if (QFileInfo::exists(record.originalPath))
+            return QStringLiteral("Destination already exists: ") + record.originalPath;
         QDir().mkpath(QFileInfo(record.originalPath).path());
-        if (!QDir().rename(record.trashURL, record.originalPath)) return QStringLiteral("Cannot move back");
+        if (!QDir().rename(record.trashURL, record.originalPath))
+            return QStringLiteral("Cannot move back");
         return std::nullopt;
     };
     s.findInTrash = [](const QString&) -> std::optional<QString> { return std::nullopt; };
@@ -171,9 +179,12 @@ protected:
     }
     void TearDown() override {
         // Let background work of this test hand its results back before the state goes.
-        testing_support::waitUntil([this] { return !state || (!state->isBusy() && !state->isMeasuringStorageMap()
-                                                              && !state->isScanningApps() && !state->isScanningLargeFiles()); },
-                                   20000);
+        testing_support::waitUntil(
+            [this] {
+                return !state || (!state->isBusy() && !state->isMeasuringStorageMap() && !state->isScanningApps() &&
+                                  !state->isScanningLargeFiles());
+            },
+            20000);
         state.reset();
     }
 

@@ -18,14 +18,18 @@ protected:
                      {"Messages", 4, {}},
                      {"Other", 3, {}},
                      {"Free", 1, {}}};
-        cache.largeFiles = {LargeFileItem{LargeFileItem::stableID("/h/a.mov"), "a.mov", "~", "/h/a.mov", 70, "1 year", "Movie"}};
-        cache.apps = {AppLeftover{LargeFileItem::stableID("/Applications/X.app"), "X", 80, 0, "today", "/Applications/X.app"}};
+        cache.largeFiles = {
+            LargeFileItem{LargeFileItem::stableID("/h/a.mov"), "a.mov", "~", "/h/a.mov", 70, "1 year", "Movie"}};
+        cache.apps = {
+            AppLeftover{LargeFileItem::stableID("/Applications/X.app"), "X", 80, 0, "today", "/Applications/X.app"}};
         cache.diskTotal = 1000;
         cache.diskUsed = 600;
         cache.diskFree = 400;
         return cache;
     }
-    void store(const ScanCache& cache) { UserDefaults::standard().setData(AppState::scanCacheKey, encodeScanCacheDocument(cache)); }
+    void store(const ScanCache& cache) {
+        UserDefaults::standard().setData(AppState::scanCacheKey, encodeScanCacheDocument(cache));
+    }
 };
 
 TEST_F(PersistenceTest, ScanCacheAgeDecidesItsFate) {
@@ -64,8 +68,8 @@ TEST_F(PersistenceTest, RestoresTheLastScanWithSafePicksAndColoursByName) {
 
     const QList<MapSlice> map = *state->storageMapSlices();
     const std::vector<std::pair<QString, QColor>> expected = {
-        {"Apps", Theme::mapApps()},   {"Photos & Media", Theme::mapPhotos()}, {"iCloud Drive", Theme::mapICloud()},
-        {"Messages", Theme::mapICloud()}, {"Other", Theme::mapOther()},     {"Free", Theme::mapFree()}};
+        {"Apps", Theme::mapApps()},       {"Photos & Media", Theme::mapPhotos()}, {"iCloud Drive", Theme::mapICloud()},
+        {"Messages", Theme::mapICloud()}, {"Other", Theme::mapOther()},           {"Free", Theme::mapFree()}};
     ASSERT_EQ(map.size(), qsizetype(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(map[i].name, expected[i].first);
@@ -103,10 +107,12 @@ TEST_F(PersistenceTest, AFindingProtectedSinceThatScanDoesNotComeBack) {
 TEST_F(PersistenceTest, SavedScanCacheLoadsBackAsItWasSaved) {
     make();
     A::setItems(*state, {finding("One", 5), finding("Two", 7, CacheSafety::askFirst)});
-    A::setMap(*state, QList<MapSlice>{slice("Documents", 9, {MapChild{QUuid::createUuid(), "Thesis", 8}}), slice("Free", 4)});
+    A::setMap(*state,
+              QList<MapSlice>{slice("Documents", 9, {MapChild{QUuid::createUuid(), "Thesis", 8}}), slice("Free", 4)});
     A::setApps(*state, {AppLeftover{QUuid::createUuid(), "Y", 1, 0, "today", ""}});
     state->saveScanCache();
-    const std::optional<ScanCache> saved = decodeScanCacheDocument(*UserDefaults::standard().data(AppState::scanCacheKey));
+    const std::optional<ScanCache> saved =
+        decodeScanCacheDocument(*UserDefaults::standard().data(AppState::scanCacheKey));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->savedAt, world->now);
     EXPECT_EQ(saved->items, state->items());

@@ -18,14 +18,20 @@ protected:
     }
     LargeFileItem file(const QString& relative, qint64 bytes) {
         const QString full = home.writeFile(relative, bytes);
-        return LargeFileItem{LargeFileItem::stableID(full), QFileInfo(full).fileName(), "~", full, bytes, "1 year", "Movie"};
+        return LargeFileItem{
+            LargeFileItem::stableID(full), QFileInfo(full).fileName(), "~", full, bytes, "1 year", "Movie"};
     }
     AppLeftover app(const QString& bundlePath, qint64 bytes) {
-        return AppLeftover{LargeFileItem::stableID(bundlePath), QFileInfo(bundlePath).completeBaseName(), bytes, 0, "today",
+        return AppLeftover{LargeFileItem::stableID(bundlePath),
+                           QFileInfo(bundlePath).completeBaseName(),
+                           bytes,
+                           0,
+                           "today",
                            bundlePath};
     }
     void pickAll() {
-        for (const LargeFileItem& f : state->largeFiles()) state->toggleLargeFileSelection(f.id);
+        for (const LargeFileItem& f : state->largeFiles())
+            state->toggleLargeFileSelection(f.id);
     }
     Result trashLargeFiles() {
         Result r;
@@ -37,13 +43,16 @@ protected:
     }
     Result uninstall(const AppLeftover& a) {
         Result r;
-        state->uninstallApp(a, [&r](qint64 bytes, const std::optional<QString>& message) { r = {true, bytes, message}; });
+        state->uninstallApp(a, [&r](qint64 bytes, const std::optional<QString>& message) {
+            r = {true, bytes, message};
+        });
         EXPECT_TRUE(r.called); // before it returns
         return r;
     }
     QStringList largeFileNames() {
         QStringList out;
-        for (const LargeFileItem& f : state->largeFiles()) out.append(f.name);
+        for (const LargeFileItem& f : state->largeFiles())
+            out.append(f.name);
         return out;
     }
 };
@@ -66,7 +75,8 @@ TEST_F(RemovalTest, RefusalsChangeNothing) {
     QFile::remove(gone.fullPath);
     QTemporaryDir outside;
     QFile(outside.filePath("x.mov")).open(QIODevice::WriteOnly);
-    const LargeFileItem elsewhere{LargeFileItem::stableID(outside.filePath("x.mov")), "x.mov", "/", outside.filePath("x.mov"), 5, "", ""};
+    const LargeFileItem elsewhere{
+        LargeFileItem::stableID(outside.filePath("x.mov")), "x.mov", "/", outside.filePath("x.mov"), 5, "", ""};
     A::setLargeFiles(*state, {gone, elsewhere});
     pickAll();
     const Result r = trashLargeFiles();
@@ -101,13 +111,18 @@ TEST_F(RemovalTest, APartialRecycleRemovesWhatMovedAndKeepsTheRest) {
 TEST_F(RemovalTest, RecycleResultsMatchAtPathBoundariesAndCreditEachFileOnce) {
     const LargeFileItem film = file("Movies/film2.mov", 50), other = file("Movies/other.mov", 9);
     home.writeFile("Movies/Project.fcpbundle/data", 40);
-    const LargeFileItem bundle{LargeFileItem::stableID(home.file("Movies/Project.fcpbundle")), "Project.fcpbundle", "~/Movies",
-                               home.file("Movies/Project.fcpbundle"), 40, "", "Package"};
+    const LargeFileItem bundle{LargeFileItem::stableID(home.file("Movies/Project.fcpbundle")),
+                               "Project.fcpbundle",
+                               "~/Movies",
+                               home.file("Movies/Project.fcpbundle"),
+                               40,
+                               "",
+                               "Package"};
     services.recycle = [this](const QStringList&) {
         RecycleOutcome outcome;
-        outcome.moved = {{home.file("Movies/film"), "/t/1"},                      // not film2.mov
-                         {home.file("Movies/Project.fcpbundle/data"), "/t/2"},    // inside the picked package
-                         {home.file("Movies/Project.fcpbundle/other"), "/t/3"},   // the same package again
+        outcome.moved = {{home.file("Movies/film"), "/t/1"},                    // not film2.mov
+                         {home.file("Movies/Project.fcpbundle/data"), "/t/2"},  // inside the picked package
+                         {home.file("Movies/Project.fcpbundle/other"), "/t/3"}, // the same package again
                          {home.file("Movies/other.mov"), "/t/4"}};
         return outcome;
     };
@@ -126,7 +141,9 @@ TEST_F(RemovalTest, RecycleResultsMatchAtPathBoundariesAndCreditEachFileOnce) {
 
 TEST_F(RemovalTest, WhenTheRecycleCallMovesNothingEachFileIsTriedAlone) {
     const LargeFileItem a = file("Movies/a.mov", 100), b = file("Movies/b.mov", 30);
-    services.recycle = [](const QStringList&) { return RecycleOutcome{{}, QStringLiteral("The operation was refused.")}; };
+    services.recycle = [](const QStringList&) {
+        return RecycleOutcome{{}, QStringLiteral("The operation was refused.")};
+    };
     state.reset();
     make();
     A::setLargeFiles(*state, {a, b});
@@ -148,8 +165,9 @@ TEST_F(RemovalTest, WhenTheRecycleCallMovesNothingEachFileIsTriedAlone) {
     A::setLargeFiles(*state, {a});
     pickAll();
     r = trashLargeFiles();
-    EXPECT_EQ(r.message,
-              "macOS blocked Trash. Allow Files and Folders access for Duskmere in System Settings → Privacy & Security.");
+    EXPECT_EQ(
+        r.message,
+        "macOS blocked Trash. Allow Files and Folders access for Duskmere in System Settings → Privacy & Security.");
     EXPECT_EQ(state->largeFiles().size(), 1);
 }
 

@@ -18,14 +18,16 @@ protected:
         world->apps = {AppLeftover{QUuid::createUuid(), "X", 80, 0, "today", "/Applications/X.app"}};
         world->map = {slice("Apps", 10), slice("Free", 5)};
 
-        services.scanCaches = [this](const CacheScanOptions& options, const AppServices::ScanProgressHandler& progress) {
+        services.scanCaches = [this](const CacheScanOptions& options,
+                                     const AppServices::ScanProgressHandler& progress) {
             ++world->cacheScans;
             {
                 QMutexLocker lock(&world->mutex);
                 scanOptions = options;
             }
             for (double f : cacheScript) {
-                if (!cacheSteps.tryAcquire(1, 20000)) break;
+                if (!cacheSteps.tryAcquire(1, 20000))
+                    break;
                 progress(ScanProgress{f, "Checking", 5'000'000, 1234, std::nullopt});
             }
             QMutexLocker lock(&world->mutex);
@@ -47,17 +49,21 @@ protected:
                                             const std::function<void()>& finder) {
             ++world->mapMeasures;
             for (const auto& [f, label] : mapScript) {
-                if (!mapSteps.tryAcquire(1, 20000)) break;
-                if (label == "finder") finder();
-                else progress(f, label);
+                if (!mapSteps.tryAcquire(1, 20000))
+                    break;
+                if (label == "finder")
+                    finder();
+                else
+                    progress(f, label);
             }
             mapGate.wait();
             QMutexLocker lock(&world->mutex);
             return world->map;
         };
         make();
-        NotificationCenter::shared().addObserver(&context, Notifications::stateChanged,
-                                                 [this](const QVariantMap&) { published.append(state->scanProgress()); });
+        NotificationCenter::shared().addObserver(&context, Notifications::stateChanged, [this](const QVariantMap&) {
+            published.append(state->scanProgress());
+        });
     }
     void openEverything() {
         cacheSteps.release(100);
@@ -69,7 +75,8 @@ protected:
     // Lets the cache scanner send its next report and waits until the main thread has it.
     void nextCacheReport(double f) {
         cacheSteps.release();
-        ASSERT_TRUE(testing_support::waitUntil([&] { return A::junkScanFraction(*state) == std::min(f * 0.88, 0.88); }));
+        ASSERT_TRUE(
+            testing_support::waitUntil([&] { return A::junkScanFraction(*state) == std::min(f * 0.88, 0.88); }));
     }
     int posts() const { return spy.count(Notifications::stateChanged); }
 
@@ -109,7 +116,8 @@ TEST_F(ScanTest, ProgressBlendPostingRuleAndTheEndAfterTheMap) {
     mapSteps.release();
     ASSERT_TRUE(testing_support::waitUntil([&] { return A::mapScanFraction(*state) == 0.125; }));
     EXPECT_EQ(posts(), 3);
-    EXPECT_EQ(state->scanProgress().hint, "1,234 items checked · " + AppFormat::bytes(5'000'000) + " found · disk map 13%");
+    EXPECT_EQ(state->scanProgress().hint,
+              "1,234 items checked · " + AppFormat::bytes(5'000'000) + " found · disk map 13%");
 
     largeFilesGate.open();
     ASSERT_TRUE(testing_support::waitUntil([&] { return A::junkScanFraction(*state) == 0.93; }));
@@ -147,7 +155,8 @@ TEST_F(ScanTest, ProgressBlendPostingRuleAndTheEndAfterTheMap) {
     EXPECT_TRUE(UserDefaults::standard().contains(AppState::scanCacheKey));
     EXPECT_TRUE(state->selected().contains(state->selectedItemID().value()));
     // Capped below 1 until both parts had finished.
-    for (const ScanProgress& p : published.mid(0, published.size() - 3)) EXPECT_LE(p.fraction, 0.99);
+    for (const ScanProgress& p : published.mid(0, published.size() - 3))
+        EXPECT_LE(p.fraction, 0.99);
 }
 
 TEST_F(ScanTest, WhenTheMapEndsFirstTheScanEndsAtTheMerge) {
@@ -161,7 +170,8 @@ TEST_F(ScanTest, WhenTheMapEndsFirstTheScanEndsAtTheMerge) {
     openEverything();
     ASSERT_TRUE(testing_support::waitUntil([&] { return !state->isScanning(); }));
     EXPECT_EQ(state->scanProgress().label, "Scan complete");
-    for (const ScanProgress& p : published) EXPECT_NE(p.label, "Finishing disk map…");
+    for (const ScanProgress& p : published)
+        EXPECT_NE(p.label, "Finishing disk map…");
 }
 
 TEST_F(ScanTest, NothingFoundEndsWithoutPicks) {

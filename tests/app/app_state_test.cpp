@@ -6,13 +6,18 @@ using A = AppStateTestAccess;
 
 QStringList names(const QList<CacheItem>& items) {
     QStringList out;
-    for (const CacheItem& item : items) out.append(item.name);
+    for (const CacheItem& item : items)
+        out.append(item.name);
     return out;
 }
 
 AppLeftover appAt(const QString& bundlePath, qint64 bytes) {
-    return AppLeftover{LargeFileItem::stableID(bundlePath), QFileInfo(bundlePath).completeBaseName(), bytes, 0,
-                       QStringLiteral("today"), bundlePath};
+    return AppLeftover{LargeFileItem::stableID(bundlePath),
+                       QFileInfo(bundlePath).completeBaseName(),
+                       bytes,
+                       0,
+                       QStringLiteral("today"),
+                       bundlePath};
 }
 
 LargeFileItem largeFile(const QString& name, const QString& kind, const QString& folder, qint64 bytes) {
@@ -26,18 +31,23 @@ protected:
     void SetUp() override {
         AppStateTest::SetUp();
         make();
-        A::setItems(*state, {
-            finding("Safari", 10, CacheSafety::safe, CacheCategory::browser, "/u/Library/Caches/com.apple.Safari"),
-            finding("npm cache", 50, CacheSafety::safe, CacheCategory::developer, "/u/.npm/_cacache"),
-            finding("Slack", 30, CacheSafety::safe, CacheCategory::apps, "/u/Library/Caches/com.tinyspeck.slack"),
-            finding("Xcode DerivedData", 20, CacheSafety::askFirst, CacheCategory::optionalLarge, "/u/Library/Developer/Xcode"),
-            finding("Spotify", 30, CacheSafety::askFirst, CacheCategory::apps, "/u/Library/Caches/com.spotify.client"),
-        });
+        A::setItems(
+            *state,
+            {
+                finding("Safari", 10, CacheSafety::safe, CacheCategory::browser, "/u/Library/Caches/com.apple.Safari"),
+                finding("npm cache", 50, CacheSafety::safe, CacheCategory::developer, "/u/.npm/_cacache"),
+                finding("Slack", 30, CacheSafety::safe, CacheCategory::apps, "/u/Library/Caches/com.tinyspeck.slack"),
+                finding("Xcode DerivedData", 20, CacheSafety::askFirst, CacheCategory::optionalLarge,
+                        "/u/Library/Developer/Xcode"),
+                finding("Spotify", 30, CacheSafety::askFirst, CacheCategory::apps,
+                        "/u/Library/Caches/com.spotify.client"),
+            });
         spy.clear();
     }
     const CacheItem& item(const QString& name) {
         for (const CacheItem& i : state->items())
-            if (i.name == name) return i;
+            if (i.name == name)
+                return i;
         throw std::runtime_error("no such finding");
     }
 };
@@ -50,12 +60,16 @@ TEST_F(AppStateCoreTest, VisibleItemsFilterSearchAndOrder) {
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"everyday by size then builders, ties keep list order", std::nullopt, "",
+        {"everyday by size then builders, ties keep list order",
+         std::nullopt,
+         "",
          {"Slack", "Spotify", "Safari", "npm cache", "Xcode DerivedData"}},
         {"builders filter", CleanGroup::builders, "", {"npm cache", "Xcode DerivedData"}},
         {"everyday filter", CleanGroup::everyday, "", {"Slack", "Spotify", "Safari"}},
         {"upper-case search matches lower-case name", std::nullopt, "SLACK", {"Slack"}},
-        {"search in the kind name", std::nullopt, "CACH",
+        {"search in the kind name",
+         std::nullopt,
+         "CACH",
          {"Slack", "Spotify", "Safari", "npm cache", "Xcode DerivedData"}},
         {"search in the path", std::nullopt, "tinyspeck", {"Slack"}},
         {"search within the filter", CleanGroup::builders, "Xcode", {"Xcode DerivedData"}},
@@ -175,7 +189,8 @@ TEST_F(AppStateCoreTest, RequestsPostOnlyTheirOwnNotification) {
 }
 
 TEST_F(AppStateCoreTest, AppsBytesSkipsAppsInsideAnotherListedBundle) {
-    A::setApps(*state, {appAt("/Applications/Xcode.app", 100), appAt("/Applications/Xcode.app/Contents/Applications/Sim.app", 7),
+    A::setApps(*state, {appAt("/Applications/Xcode.app", 100),
+                        appAt("/Applications/Xcode.app/Contents/Applications/Sim.app", 7),
                         appAt("/Applications/Xcode.app.backup/X.app", 5), appAt("/Applications/Dup.app", 3),
                         appAt("/Applications/Dup.app", 3)});
     EXPECT_EQ(state->appsBytes(), 100 + 5 + 3 + 3);
@@ -184,9 +199,11 @@ TEST_F(AppStateCoreTest, AppsBytesSkipsAppsInsideAnotherListedBundle) {
 }
 
 TEST_F(AppStateCoreTest, VisibleLargeFilesSearchNameKindAndFolder) {
-    A::setLargeFiles(*state, {largeFile("a.mov", "Movie", "~/Movies", 1), largeFile("b.zip", "Archive", "~/Downloads", 2)});
+    A::setLargeFiles(*state,
+                     {largeFile("a.mov", "Movie", "~/Movies", 1), largeFile("b.zip", "Archive", "~/Downloads", 2)});
     EXPECT_EQ(state->largeFilesBytes(), 3);
-    for (const auto& [query, count] : std::vector<std::pair<QString, int>>{{"", 2}, {"A.MOV", 1}, {"archive", 1}, {"~/movies", 1}, {"x", 0}}) {
+    for (const auto& [query, count] :
+         std::vector<std::pair<QString, int>>{{"", 2}, {"A.MOV", 1}, {"archive", 1}, {"~/movies", 1}, {"x", 0}}) {
         state->setSearch(query);
         EXPECT_EQ(state->visibleLargeFiles().size(), count) << query.toStdString();
     }

@@ -11,15 +11,14 @@ QStringList shape(const QList<MapSlice>& slices) {
     QStringList out;
     for (const MapSlice& s : slices) {
         QString text = s.name + ":" + QString::number(s.bytes);
-        for (const MapChild& c : s.children) text += "/" + c.name + ":" + QString::number(c.bytes);
+        for (const MapChild& c : s.children)
+            text += "/" + c.name + ":" + QString::number(c.bytes);
         out.append(text);
     }
     return out;
 }
 
-QString n(qint64 bytes) {
-    return QString::number(bytes);
-}
+QString n(qint64 bytes) { return QString::number(bytes); }
 
 class DiskBarTest : public AppStateTest {
 protected:
@@ -43,38 +42,63 @@ TEST_F(DiskBarTest, Scenarios) {
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"exact fit, Free from the disk", {slice("Apps", 50 * GB), slice("Documents", 30 * GB), slice("Free", 1)}, 80 * GB,
+        {"exact fit, Free from the disk",
+         {slice("Apps", 50 * GB), slice("Documents", 30 * GB), slice("Free", 1)},
+         80 * GB,
          {"Apps:" + n(50 * GB), "Documents:" + n(30 * GB), "Free:" + n(100 * GB)}},
         {"shortfall goes into System after its own children",
-         {slice("Apps", 50 * GB), slice("Documents", 20 * GB), slice("System", 10 * GB, {kept}), slice("Free", 100 * GB)}, 82 * GB,
+         {slice("Apps", 50 * GB), slice("Documents", 20 * GB), slice("System", 10 * GB, {kept}),
+          slice("Free", 100 * GB)},
+         82 * GB,
          {"Apps:" + n(50 * GB), "Documents:" + n(20 * GB),
           "System:" + n(12 * GB) + "/macOS:" + n(10 * GB) + "/Other system:" + n(2 * GB), "Free:" + n(100 * GB)}},
-        {"shortfall into Other when there is no System", {slice("Apps", 50 * GB), slice("Other", 5 * GB)}, 60 * GB,
+        {"shortfall into Other when there is no System",
+         {slice("Apps", 50 * GB), slice("Other", 5 * GB)},
+         60 * GB,
          {"Apps:" + n(50 * GB), "Other:" + n(10 * GB), "Free:" + n(100 * GB)}},
-        {"shortfall makes a new System", {slice("Apps", 50 * GB)}, 53 * GB,
+        {"shortfall makes a new System",
+         {slice("Apps", 50 * GB)},
+         53 * GB,
          {"Apps:" + n(50 * GB), "System:" + n(3 * GB) + "/macOS & system data:" + n(3 * GB), "Free:" + n(100 * GB)}},
-        {"half a megabyte either way is left alone", {slice("Apps", 50 * GB)}, 50 * GB + MB / 2,
+        {"half a megabyte either way is left alone",
+         {slice("Apps", 50 * GB)},
+         50 * GB + MB / 2,
          {"Apps:" + n(50 * GB), "Free:" + n(100 * GB)}},
-        {"exactly the tolerance is corrected", {slice("Apps", 50 * GB)}, 50 * GB + 1'000'001,
+        {"exactly the tolerance is corrected",
+         {slice("Apps", 50 * GB)},
+         50 * GB + 1'000'001,
          {"Apps:" + n(50 * GB), "System:1000001/macOS & system data:1000001", "Free:" + n(100 * GB)}},
         {"excess removes System, then trims Other",
-         {slice("Apps", 50 * GB), slice("System", 2 * GB), slice("Other", 5 * GB)}, 54 * GB,
+         {slice("Apps", 50 * GB), slice("System", 2 * GB), slice("Other", 5 * GB)},
+         54 * GB,
          {"Apps:" + n(50 * GB), "Other:" + n(4 * GB), "Free:" + n(100 * GB)}},
-        {"excess trims System", {slice("Apps", 50 * GB), slice("System", 3500 * MB)}, 50500 * MB,
+        {"excess trims System",
+         {slice("Apps", 50 * GB), slice("System", 3500 * MB)},
+         50500 * MB,
          {"Apps:" + n(50 * GB), "System:" + n(500 * MB), "Free:" + n(100 * GB)}},
-        {"a remainder under the tolerance removes the slice", {slice("Apps", 50 * GB), slice("System", 3000500000)},
-         50 * GB + 500000, {"Apps:" + n(50 * GB), "Free:" + n(100 * GB)}},
-        {"excess with neither System nor Other ends", {slice("Apps", 50 * GB), slice("Documents", 20 * GB)}, 60 * GB,
+        {"a remainder under the tolerance removes the slice",
+         {slice("Apps", 50 * GB), slice("System", 3000500000)},
+         50 * GB + 500000,
+         {"Apps:" + n(50 * GB), "Free:" + n(100 * GB)}},
+        {"excess with neither System nor Other ends",
+         {slice("Apps", 50 * GB), slice("Documents", 20 * GB)},
+         60 * GB,
          {"Apps:" + n(50 * GB), "Documents:" + n(20 * GB), "Free:" + n(100 * GB)}},
-        {"excess beyond System and Other is dropped", {slice("Apps", 50 * GB), slice("System", 1 * GB), slice("Other", 1 * GB)},
-         40 * GB, {"Apps:" + n(50 * GB), "Free:" + n(100 * GB)}},
+        {"excess beyond System and Other is dropped",
+         {slice("Apps", 50 * GB), slice("System", 1 * GB), slice("Other", 1 * GB)},
+         40 * GB,
+         {"Apps:" + n(50 * GB), "Free:" + n(100 * GB)}},
         {"buckets in fixed order; Photos & Media is Photos; later replaces earlier",
-         {slice("Photos & Media", 2 * GB), slice("Developer", 3 * GB), slice("Apps", 1 * GB), slice("Apps", 4 * GB)}, 9 * GB,
+         {slice("Photos & Media", 2 * GB), slice("Developer", 3 * GB), slice("Apps", 1 * GB), slice("Apps", 4 * GB)},
+         9 * GB,
          {"Apps:" + n(4 * GB), "Developer:" + n(3 * GB), "Photos & Media:" + n(2 * GB), "Free:" + n(100 * GB)}},
         {"iCloud Drive folds into Other with its children; unknown names bring only bytes",
-         {slice("Apps", 5 * GB), slice("iCloud Drive", 2 * GB, {kept}), slice("Games", 1 * GB, {kept})}, 8 * GB,
+         {slice("Apps", 5 * GB), slice("iCloud Drive", 2 * GB, {kept}), slice("Games", 1 * GB, {kept})},
+         8 * GB,
          {"Apps:" + n(5 * GB), "Other:" + n(3 * GB) + "/macOS:" + n(10 * GB), "Free:" + n(100 * GB)}},
-        {"only Free and empty areas: the Used fallback", {slice("Free", 5 * GB), slice("Apps", 0)}, 70 * GB,
+        {"only Free and empty areas: the Used fallback",
+         {slice("Free", 5 * GB), slice("Apps", 0)},
+         70 * GB,
          {"Used:" + n(70 * GB), "Free:" + n(100 * GB)}},
     };
     for (const Case& c : cases) {
@@ -103,7 +127,7 @@ TEST_F(DiskBarTest, FallbackUsesTheAppsColourWhileTheMapScreenUsesOther) {
 TEST_F(DiskBarTest, TheFirstCallStartsOneMeasurement) {
     Latch release;
     services.measureStorageMap = [this, &release](const DiskInfo&, const AppServices::MapProgressHandler&,
-                                                   const std::function<void()>&) {
+                                                  const std::function<void()>&) {
         ++world->mapMeasures;
         release.wait();
         return QList<MapSlice>{slice("Apps", 5)};

@@ -6,9 +6,15 @@
 
 TEST(SheetKind, OnlyTheSixExactRawValues) {
     const std::vector<std::pair<QString, std::optional<SheetKind>>> cases = {
-        {"onboarding", SheetKind::onboarding}, {"settings", SheetKind::settings}, {"about", SheetKind::about},
-        {"help", SheetKind::help},             {"rules", SheetKind::rules},       {"keys", SheetKind::keys},
-        {"Settings", std::nullopt},            {"", std::nullopt},                {"settings ", std::nullopt},
+        {"onboarding", SheetKind::onboarding},
+        {"settings", SheetKind::settings},
+        {"about", SheetKind::about},
+        {"help", SheetKind::help},
+        {"rules", SheetKind::rules},
+        {"keys", SheetKind::keys},
+        {"Settings", std::nullopt},
+        {"", std::nullopt},
+        {"settings ", std::nullopt},
     };
     for (const auto& [text, kind] : cases) {
         SCOPED_TRACE(text.toStdString());

@@ -12,16 +12,14 @@ struct SizeCase {
 };
 
 template <std::size_t N>
-void expectTable(QString (*format)(qint64), const SizeCase (&cases)[N])
-{
+void expectTable(QString (*format)(qint64), const SizeCase (&cases)[N]) {
     for (const SizeCase& c : cases)
         EXPECT_EQ(format(c.bytes), c.expected) << c.bytes;
 }
 
 } // namespace
 
-TEST(AppFormatBytes, FileStyleDecimalUnits)
-{
+TEST(AppFormatBytes, FileStyleDecimalUnits) {
     const SizeCase cases[] = {
         {0, "Zero KB"},
         {1, "1 byte"},
@@ -31,7 +29,7 @@ TEST(AppFormatBytes, FileStyleDecimalUnits)
         {1499, "1 KB"},
         {1500, "2 KB"},
         {999499, "999 KB"},
-        {999500, "1 MB"},  // rounds up into the next unit
+        {999500, "1 MB"}, // rounds up into the next unit
         {1000000, "1 MB"},
         {1049999, "1 MB"},
         {1050000, "1.1 MB"},
@@ -55,43 +53,25 @@ TEST(AppFormatBytes, FileStyleDecimalUnits)
     expectTable(AppFormat::bytes, cases);
 }
 
-TEST(AppFormatWholeGB, RoundsHalvesUpAndNeverGoesNegative)
-{
+TEST(AppFormatWholeGB, RoundsHalvesUpAndNeverGoesNegative) {
     const SizeCase cases[] = {
-        {0, "0 GB"},
-        {499999999, "0 GB"},
-        {500000000, "1 GB"},
-        {1499999999, "1 GB"},
-        {1500000000, "2 GB"},
-        {2500000000, "3 GB"},
-        {-1, "0 GB"},
-        {-5000000000, "0 GB"},
-        {std::numeric_limits<qint64>::max(), "9223372037 GB"},
+        {0, "0 GB"},          {499999999, "0 GB"},   {500000000, "1 GB"},
+        {1499999999, "1 GB"}, {1500000000, "2 GB"},  {2500000000, "3 GB"},
+        {-1, "0 GB"},         {-5000000000, "0 GB"}, {std::numeric_limits<qint64>::max(), "9223372037 GB"},
     };
     expectTable(AppFormat::wholeGB, cases);
 }
 
-TEST(AppFormatMapSize, Boundaries)
-{
+TEST(AppFormatMapSize, Boundaries) {
     const SizeCase cases[] = {
-        {0, "0 KB"},
-        {499, "0 KB"},
-        {500, "1 KB"},
-        {499999, "500 KB"},
-        {500000, "1 MB"},
-        {1500000, "2 MB"},
-        {499999999, "500 MB"},
-        {500000000, "1 GB"},
-        {1499999999, "1 GB"},
-        {1500000000, "2 GB"},
-        {-1, "0 KB"},
-        {-600000, "0 KB"},
+        {0, "0 KB"},          {499, "0 KB"},        {500, "1 KB"},         {499999, "500 KB"},
+        {500000, "1 MB"},     {1500000, "2 MB"},    {499999999, "500 MB"}, {500000000, "1 GB"},
+        {1499999999, "1 GB"}, {1500000000, "2 GB"}, {-1, "0 KB"},          {-600000, "0 KB"},
     };
     expectTable(AppFormat::mapSize, cases);
 }
 
-TEST(AppFormatCount, GroupsDigitsWithCommas)
-{
+TEST(AppFormatCount, GroupsDigitsWithCommas) {
     const SizeCase cases[] = {
         {0, "0"},
         {999, "999"},
@@ -104,26 +84,16 @@ TEST(AppFormatCount, GroupsDigitsWithCommas)
     expectTable(AppFormat::count, cases);
 }
 
-TEST(AppFormatSizeThreshold, Boundaries)
-{
+TEST(AppFormatSizeThreshold, Boundaries) {
     const SizeCase cases[] = {
-        {500000000, "500 MB"},
-        {475000000, "475 MB"},
-        {475000001, "500 MB"},
-        {524999999, "500 MB"},
-        {525000000, "525 MB"},
-        {50000000, "50 MB"},
-        {100500000, "101 MB"},
-        {999499999, "999 MB"},
-        {999500000, "1.0 GB"},
-        {1500000000, "1.5 GB"},
-        {5000000000, "5.0 GB"},
+        {500000000, "500 MB"}, {475000000, "475 MB"},  {475000001, "500 MB"},  {524999999, "500 MB"},
+        {525000000, "525 MB"}, {50000000, "50 MB"},    {100500000, "101 MB"},  {999499999, "999 MB"},
+        {999500000, "1.0 GB"}, {1500000000, "1.5 GB"}, {5000000000, "5.0 GB"},
     };
     expectTable(AppFormat::sizeThreshold, cases);
 }
 
-TEST(AppFormatOpenedAgo, DaysMonthsYears)
-{
+TEST(AppFormatOpenedAgo, DaysMonthsYears) {
     const QDateTime now(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC);
     constexpr qint64 day = 86400;
     struct Case {
@@ -131,22 +101,10 @@ TEST(AppFormatOpenedAgo, DaysMonthsYears)
         const char* expected;
     };
     const Case cases[] = {
-        {-10 * day, "today"},
-        {0, "today"},
-        {23 * 3600, "today"},
-        {day - 1, "today"},
-        {day, "1 day"},
-        {2 * day - 1, "1 day"},
-        {2 * day, "2 days"},
-        {44 * day, "44 days"},
-        {45 * day, "1 month"},
-        {46 * day, "2 months"},
-        {531 * day, "17 months"},
-        {532 * day, "1 year"},
-        {547 * day, "1 year"},
-        {548 * day, "2 years"},
-        {5657 * day, "15 years"},
-        {5658 * day, "a while"},
+        {-10 * day, "today"},     {0, "today"},           {23 * 3600, "today"},     {day - 1, "today"},
+        {day, "1 day"},           {2 * day - 1, "1 day"}, {2 * day, "2 days"},      {44 * day, "44 days"},
+        {45 * day, "1 month"},    {46 * day, "2 months"}, {531 * day, "17 months"}, {532 * day, "1 year"},
+        {547 * day, "1 year"},    {548 * day, "2 years"}, {5657 * day, "15 years"}, {5658 * day, "a while"},
         {40000 * day, "a while"},
     };
     for (const Case& c : cases)

@@ -1,5 +1,5 @@
-#include "support/files.h"
 #include "engine/cache_cleaner.h"
+#include "support/files.h"
 
 #include "support/temp_home.h"
 
@@ -15,11 +15,7 @@ namespace {
 using testing_support::readFile;
 using testing_support::writeFile;
 
-
-
-QString trashFolder() {
-    return qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
-}
+QString trashFolder() { return qEnvironmentVariable("XDG_DATA_HOME") + "/Trash"; }
 
 int trashInfoCount() {
     return int(QDir(trashFolder() + "/info").entryList({"*.trashinfo"}, QDir::Files | QDir::Hidden).size());

@@ -37,7 +37,8 @@ TEST(CacheScannerBlocked, NeverTouchRules) {
 
 // The system locations of the catalog; on a machine that has them the totals differ.
 bool systemLocationsAbsent() {
-    for (const char* path : {"/Library/Caches", "/opt/homebrew/var/cache", "/usr/local/var/cache", "/private/var/folders"}) {
+    for (const char* path :
+         {"/Library/Caches", "/opt/homebrew/var/cache", "/usr/local/var/cache", "/private/var/folders"}) {
         if (QFileInfo::exists(QString::fromLatin1(path)))
             return false;
     }
@@ -70,16 +71,14 @@ struct ScanRun {
 };
 
 ScanRun scan(const testing_support::TempHome& home, bool everyday = true, bool builders = true, bool backups = true,
-         const QStringList& protectedPaths = {}) {
+             const QStringList& protectedPaths = {}) {
     ScanRun run;
     run.items = CacheScanner::scan(home.path(), everyday, builders, backups, protectedPaths,
                                    [&run](const ScanProgress& p) { run.reports.append(p); });
     return run;
 }
 
-QString measuring(const QString& name) {
-    return QStringLiteral("Measuring ") + name + QStringLiteral("…");
-}
+QString measuring(const QString& name) { return QStringLiteral("Measuring ") + name + QStringLiteral("…"); }
 
 class CacheScannerTest : public ::testing::Test {
 protected:
@@ -105,15 +104,15 @@ TEST_F(CacheScannerTest, ExpandsAdmitsSortsMeasuresAndReports) {
     home.writeFile("Library/Caches/Google/data", 1500 * KiB);
     home.writeFile("Library/Caches/com.apple.Music/data", 1300 * KiB);
     home.writeFile("Library/Caches/com.apple.Safari/data", 1300 * KiB); // ties with Apple · Music
-    home.writeFile("Library/Caches/Yarn/v6/pkg", 2000 * KiB);            // also catalog row "Yarn cache"
+    home.writeFile("Library/Caches/Yarn/v6/pkg", 2000 * KiB);           // also catalog row "Yarn cache"
     home.writeFile("Library/Caches/Homebrew/bottle", 1100 * KiB);
-    home.writeFile("Library/Caches/Cookies/store", 3000 * KiB);          // never-touch fragment
-    home.writeFile("Library/Caches/Accounts/db", 3000 * KiB);            // never-touch fragment
-    home.writeFile("Library/Caches/.git/objects", 3000 * KiB);           // hidden: not even listed
+    home.writeFile("Library/Caches/Cookies/store", 3000 * KiB); // never-touch fragment
+    home.writeFile("Library/Caches/Accounts/db", 3000 * KiB);   // never-touch fragment
+    home.writeFile("Library/Caches/.git/objects", 3000 * KiB);  // hidden: not even listed
     home.writeFile("Library/Caches/.hidden", 3000 * KiB);
-    home.writeFile("Library/Caches/com.example.kept/data", 3000 * KiB);  // protected below
-    home.writeFile("Library/Caches/just-enough.bin", 980 * KiB);         // 1,003,520 bytes
-    home.writeFile("Library/Caches/short.bin", 976 * KiB);               // 999,424 bytes: reported, not kept
+    home.writeFile("Library/Caches/com.example.kept/data", 3000 * KiB); // protected below
+    home.writeFile("Library/Caches/just-enough.bin", 980 * KiB);        // 1,003,520 bytes
+    home.writeFile("Library/Caches/short.bin", 976 * KiB);              // 999,424 bytes: reported, not kept
     home.writeFile(".cache/huggingface/model", 1200 * KiB);
     home.writeFile(".cache/uv/tiny", 10);
     home.writeFile(".npm/_cacache/x", 1050 * KiB);
@@ -122,11 +121,10 @@ TEST_F(CacheScannerTest, ExpandsAdmitsSortsMeasuresAndReports) {
     const ScanRun run = scan(home, true, true, true, {QStringLiteral("~/Library/Caches/com.example.kept/")});
 
     // Builders first, then by name; what was blocked, hidden, protected or seen before is never measured.
-    const QStringList order{
-        measuring("Homebrew"),       measuring("Hugging Face"), measuring("Yarn"),   measuring("npm cache"),
-        measuring("uv"),             measuring("Apple · Music"), measuring("Chrome"), measuring("Safari"),
-        measuring("User logs"),      measuring("just-enough.bin"), measuring("short.bin"),
-        QStringLiteral("Scan complete")};
+    const QStringList order{measuring("Homebrew"),        measuring("Hugging Face"), measuring("Yarn"),
+                            measuring("npm cache"),       measuring("uv"),           measuring("Apple · Music"),
+                            measuring("Chrome"),          measuring("Safari"),       measuring("User logs"),
+                            measuring("just-enough.bin"), measuring("short.bin"),    QStringLiteral("Scan complete")};
     EXPECT_EQ(run.measured(), order);
     const int n = int(order.size()) - 1;
     for (int i = 0; i < run.reports.size(); ++i) {
@@ -135,8 +133,8 @@ TEST_F(CacheScannerTest, ExpandsAdmitsSortsMeasuresAndReports) {
     }
 
     // Largest first; equal sizes keep the candidates' order.
-    const QStringList expected{"Yarn",      "Chrome",          "Apple · Music", "Safari", "Hugging Face",
-                               "Homebrew",  "npm cache",       "User logs",     "just-enough.bin"};
+    const QStringList expected{"Yarn",     "Chrome",    "Apple · Music", "Safari",         "Hugging Face",
+                               "Homebrew", "npm cache", "User logs",     "just-enough.bin"};
     EXPECT_EQ(run.names(), expected);
     qint64 total = 0;
     for (const CacheItem& item : run.items) {
@@ -203,10 +201,13 @@ TEST_F(CacheScannerTest, ProtectedPathsMatchExactly) {
     home.writeFile("Library/Caches/com.example.app/data", 1100 * KiB);
     home.writeFile(".npm/x", 1100 * KiB);
     // Protecting the expanded folder itself or something inside a row protects nothing.
-    const ScanRun run = scan(home, true, true, true,
-                         {home.file("Library/Caches"), QStringLiteral("~/.npm/x"), QStringLiteral("~/Library/Caches/com.example")});
+    const ScanRun run =
+        scan(home, true, true, true,
+             {home.file("Library/Caches"), QStringLiteral("~/.npm/x"), QStringLiteral("~/Library/Caches/com.example")});
     EXPECT_EQ(run.names(), (QStringList{"npm cache", "com.example.app"}));
-    EXPECT_EQ(scan(home, true, true, true, {QStringLiteral("~/.npm/"), home.file("Library/Caches/./com.example.app")}).items.size(), 0);
+    EXPECT_EQ(scan(home, true, true, true, {QStringLiteral("~/.npm/"), home.file("Library/Caches/./com.example.app")})
+                  .items.size(),
+              0);
 }
 
 TEST_F(CacheScannerTest, NamesSortByComposedUnicodeScalars) {

@@ -35,9 +35,8 @@ TEST(LargeFilesProbe, AgeLabel) {
         qint64 days;
         const char* text;
     } cases[] = {
-        {-3, "1 month"},  {0, "1 month"},     {44, "1 month"},    {45, "1 month"},   {46, "2 months"},
-        {152, "5 months"}, {531, "17 months"}, {532, "1 year"},   {547, "1 year"},   {548, "2 years"},
-        {1095, "3 years"},
+        {-3, "1 month"},    {0, "1 month"},  {44, "1 month"}, {45, "1 month"},  {46, "2 months"},  {152, "5 months"},
+        {531, "17 months"}, {532, "1 year"}, {547, "1 year"}, {548, "2 years"}, {1095, "3 years"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ageLabel(kNow.addDays(-c.days), kNow), QString::fromUtf8(c.text)) << c.days;
@@ -54,11 +53,20 @@ TEST(LargeFilesProbe, KindTable) {
         const char* name;
         const char* kind;
     } byName[] = {
-        {"disk.qcow2", "Virtual machine"}, {"Win.PVM", "Virtual machine"},  {"cut.prproj", "Video project"},
-        {"Screen Recording 2024.mov", "Screen recording"}, {"my SCREEN recording.zip", "Screen recording"},
-        {"os.ISO", "Disk image"},          {"a.tgz", "Archive"},           {"b.tar.gz", "Archive"},
-        {"Xcode.xip", "Installer"},        {"take.flac", "Audio recording"}, {"film.MKV", "Video"},
-        {"art.psd", "Design file"},        {"Tool.app", "Application"},    {"movie.mov.part", "Large file"},
+        {"disk.qcow2", "Virtual machine"},
+        {"Win.PVM", "Virtual machine"},
+        {"cut.prproj", "Video project"},
+        {"Screen Recording 2024.mov", "Screen recording"},
+        {"my SCREEN recording.zip", "Screen recording"},
+        {"os.ISO", "Disk image"},
+        {"a.tgz", "Archive"},
+        {"b.tar.gz", "Archive"},
+        {"Xcode.xip", "Installer"},
+        {"take.flac", "Audio recording"},
+        {"film.MKV", "Video"},
+        {"art.psd", "Design file"},
+        {"Tool.app", "Application"},
+        {"movie.mov.part", "Large file"},
         {"gz", "Large file"},
     };
     for (const auto& c : byName)
@@ -69,8 +77,8 @@ TEST(LargeFilesProbe, KindTable) {
         const char* name;
         const char* kind;
     } byType[] = {
-        {"clip.webm", "Video"}, {"song.mp3", "Audio recording"}, {"photo.jpg", "Image"},
-        {"bundle.tar.zst", "Archive"}, {"disk.vhd", "Disk image"}, {"data.bin", "Large file"},
+        {"clip.webm", "Video"},        {"song.mp3", "Audio recording"}, {"photo.jpg", "Image"},
+        {"bundle.tar.zst", "Archive"}, {"disk.vhd", "Disk image"},      {"data.bin", "Large file"},
         {"noextension", "Large file"},
     };
     for (const auto& c : byType) {
@@ -98,7 +106,7 @@ TEST(LargeFilesProbe, ShownParent) {
 
 TEST(LargeFilesProbe, ExclusionsAndPackages) {
     const char* excluded[] = {
-        "/h/Library/Caches/x", "/h/Library/Logs/x", "/h/.Trash/x",     "/h/p/node_modules/a/b",
+        "/h/Library/Caches/x", "/h/Library/Logs/x", "/h/.Trash/x",        "/h/p/node_modules/a/b",
         "/h/r/.git/objects/x", "/h/DerivedData/x",  "/h/CoreSimulator/x", "/Applications/Duskmere.app/Contents/x",
     };
     for (const char* path : excluded)
@@ -154,11 +162,9 @@ TEST(LargeFilesProbe, WalkRules) {
     const QStringList found = walkFallbackPaths(3000, home.path());
     const QSet<QString> got(found.cbegin(), found.cend());
     const QSet<QString> expected = {
-        home.file("Documents/big.mov"),
-        home.file("Documents/deep/er/big.iso"),
+        home.file("Documents/big.mov"),           home.file("Documents/deep/er/big.iso"),
         home.file("Documents/Old.photoslibrary"), // whole, without a size test
-        home.file("Documents/Tiny.sparsebundle"),
-        home.file("Library/Application Support/App/model.bin"),
+        home.file("Documents/Tiny.sparsebundle"), home.file("Library/Application Support/App/model.bin"),
     };
     EXPECT_EQ(got, expected);
     EXPECT_EQ(found.size(), expected.size());

@@ -4,8 +4,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-TEST(CacheSafety, RawValuesAndLabels)
-{
+TEST(CacheSafety, RawValuesAndLabels) {
     struct Case {
         CacheSafety safety;
         const char* raw;
@@ -25,8 +24,7 @@ TEST(CacheSafety, RawValuesAndLabels)
         EXPECT_EQ(fromRawValue<CacheSafety>(text), std::nullopt) << text;
 }
 
-TEST(CacheCategory, RawValuesGroupsAndOrder)
-{
+TEST(CacheCategory, RawValuesGroupsAndOrder) {
     struct Case {
         CacheCategory category;
         const char* raw;
@@ -51,8 +49,7 @@ TEST(CacheCategory, RawValuesGroupsAndOrder)
         EXPECT_EQ(fromRawValue<CacheCategory>(text), std::nullopt) << text;
 }
 
-TEST(CleanGroup, RawValues)
-{
+TEST(CleanGroup, RawValues) {
     EXPECT_EQ(rawValue(CleanGroup::everyday), "Everyday");
     EXPECT_EQ(rawValue(CleanGroup::builders), "Builders");
     EXPECT_EQ(fromRawValue<CleanGroup>("Builders"), CleanGroup::builders);
@@ -60,8 +57,7 @@ TEST(CleanGroup, RawValues)
     EXPECT_EQ(allCleanGroups(), QList<CleanGroup>({CleanGroup::everyday, CleanGroup::builders}));
 }
 
-TEST(AppScreen, TableInSidebarOrder)
-{
+TEST(AppScreen, TableInSidebarOrder) {
     struct Case {
         AppScreen screen;
         const char* raw;
@@ -92,15 +88,13 @@ TEST(AppScreen, TableInSidebarOrder)
     EXPECT_EQ(allAppScreens(), order);
 }
 
-TEST(AppScreen, RawValueMatchesExactlyOnly)
-{
+TEST(AppScreen, RawValueMatchesExactlyOnly) {
     for (const char* text : {"Overview", "", "settings", "largefiles", " clean", "clean "})
         EXPECT_EQ(fromRawValue<AppScreen>(text), std::nullopt) << text;
     EXPECT_EQ(fromRawValue<AppScreen>("largeFiles"), AppScreen::largeFiles);
 }
 
-TEST(CatalogEntry, ResolvedPath)
-{
+TEST(CatalogEntry, ResolvedPath) {
     struct Case {
         const char* relative;
         const char* home;
@@ -119,8 +113,7 @@ TEST(CatalogEntry, ResolvedPath)
     }
 }
 
-TEST(SmallRecords, DefaultsOfDiskInfoAndScanProgress)
-{
+TEST(SmallRecords, DefaultsOfDiskInfoAndScanProgress) {
     EXPECT_EQ(DiskInfo{}, (DiskInfo{0, 0, 0}));
     const ScanProgress ready;
     EXPECT_EQ(ready.fraction, 0.0);
@@ -134,8 +127,7 @@ TEST(SmallRecords, DefaultsOfDiskInfoAndScanProgress)
 
 namespace {
 
-CacheItem sampleItem()
-{
+CacheItem sampleItem() {
     return CacheItem{QUuid::fromString(QStringLiteral("a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d")),
                      "npm cache",
                      "/Users/a/.npm",
@@ -149,8 +141,7 @@ CacheItem sampleItem()
 
 } // namespace
 
-TEST(CacheItem, DerivedGroupAndSize)
-{
+TEST(CacheItem, DerivedGroupAndSize) {
     CacheItem item = sampleItem();
     EXPECT_EQ(item.group(), CleanGroup::builders);
     item.category = CacheCategory::macos;
@@ -159,8 +150,7 @@ TEST(CacheItem, DerivedGroupAndSize)
     EXPECT_EQ(item.formattedSize(), "1.23 GB");
 }
 
-TEST(CacheItem, DefaultIdsAreFreshAndEqualityCoversEveryField)
-{
+TEST(CacheItem, DefaultIdsAreFreshAndEqualityCoversEveryField) {
     EXPECT_NE(CacheItem{}.id, CacheItem{}.id);
     EXPECT_FALSE(CacheItem{}.id.isNull());
 
@@ -187,11 +177,10 @@ TEST(CacheItem, DefaultIdsAreFreshAndEqualityCoversEveryField)
     EXPECT_EQ(set.size(), 1);
 }
 
-TEST(CacheItem, JsonFormHasTheNineKeys)
-{
+TEST(CacheItem, JsonFormHasTheNineKeys) {
     const QJsonObject json = toJson(sampleItem());
-    EXPECT_EQ(json.keys(), QStringList({"bytes", "category", "detail", "genericName", "id", "name", "path",
-                                        "safety", "willComeBack"}));
+    EXPECT_EQ(json.keys(), QStringList({"bytes", "category", "detail", "genericName", "id", "name", "path", "safety",
+                                        "willComeBack"}));
     EXPECT_EQ(json["id"].toString(), "A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D");
     EXPECT_EQ(json["category"].toString(), "Optional large files");
     EXPECT_EQ(json["safety"].toString(), "askFirst");
@@ -199,8 +188,7 @@ TEST(CacheItem, JsonFormHasTheNineKeys)
     EXPECT_EQ(CacheItem::fromJson(json), sampleItem());
 }
 
-TEST(CacheItem, UnknownCategoryOrSafetyTextFailsAndExtraKeysDoNot)
-{
+TEST(CacheItem, UnknownCategoryOrSafetyTextFailsAndExtraKeysDoNot) {
     QJsonObject json = toJson(sampleItem());
     json["x"] = 1;
     EXPECT_EQ(CacheItem::fromJson(json), sampleItem());

@@ -34,15 +34,29 @@ TEST(StorageMapProbe, Reconcile) {
         Shape expected;
     } cases[] = {
         {"no total keeps given order, drops empty parts",
-         {child("a", 1), child("b", 5), child("z", 0)}, 0, {{"a", 1}, {"b", 5}}},
-        {"sorted when the sum matches", {child("a", 2 * MB), child("b", 3 * MB)}, 5 * MB, {{"b", 3 * MB}, {"a", 2 * MB}}},
+         {child("a", 1), child("b", 5), child("z", 0)},
+         0,
+         {{"a", 1}, {"b", 5}}},
+        {"sorted when the sum matches",
+         {child("a", 2 * MB), child("b", 3 * MB)},
+         5 * MB,
+         {{"b", 3 * MB}, {"a", 2 * MB}}},
         {"shortfall of exactly 1,000,000 adds nothing", {child("a", 4 * MB)}, 5 * MB, {{"a", 4 * MB}}},
-        {"shortfall above 1,000,000 appends the remainder", {child("a", 4 * MB)}, 5 * MB + 1,
+        {"shortfall above 1,000,000 appends the remainder",
+         {child("a", 4 * MB)},
+         5 * MB + 1,
          {{"a", 4 * MB}, {"Other apps", MB + 1}}},
         {"an existing remainder part grows by any shortfall",
-         {child("Other apps", 2 * MB), child("a", 3 * MB)}, 5 * MB + 10, {{"a", 3 * MB}, {"Other apps", 2 * MB + 10}}},
-        {"excess is scaled down", {child("a", 40 * MB), child("b", 20 * MB)}, 30 * MB, {{"a", 20 * MB}, {"b", 10 * MB}}},
-        {"scaled parts keep the floor", {child("a", 100 * MB), child("b", MB)}, 50 * MB + MB / 2,
+         {child("Other apps", 2 * MB), child("a", 3 * MB)},
+         5 * MB + 10,
+         {{"a", 3 * MB}, {"Other apps", 2 * MB + 10}}},
+        {"excess is scaled down",
+         {child("a", 40 * MB), child("b", 20 * MB)},
+         30 * MB,
+         {{"a", 20 * MB}, {"b", 10 * MB}}},
+        {"scaled parts keep the floor",
+         {child("a", 100 * MB), child("b", MB)},
+         50 * MB + MB / 2,
          {{"a", 50 * MB}, {"b", MB}}},
     };
     for (const auto& c : cases)
@@ -118,8 +132,8 @@ TEST(StorageMapProbe, MeasureAreasAndProgress) {
     fill(home, "Library/Messages", 2 * MB);
     fill(home, "Library/Preferences", 2 * MB);
     d.fillSystem("Library/Developer", 3 * MB);
-    fill(home, "Pictures", 5 * MB);   // measured elsewhere
-    fill(home, ".Trash", 5 * MB);     // never counted
+    fill(home, "Pictures", 5 * MB);              // measured elsewhere
+    fill(home, ".Trash", 5 * MB);                // never counted
     fill(home, "Applications/Tool.app", 2 * MB); // in the apps area only
     for (int i = 0; i < 15; ++i)
         fill(home, QString("Folder%1").arg(i, 2, 10, QLatin1Char('0')), 2 * MB + i * 100000);
@@ -138,12 +152,15 @@ TEST(StorageMapProbe, MeasureAreasAndProgress) {
     disk.used = 600 * MB;
     disk.free = 400 * MB;
     const auto result = StorageMapProbe::measure(
-        disk, [&reports](double f, const QString& label) { reports.push_back({f, label}); },
+        disk,
+        [&reports](double f, const QString& label) {
+            reports.push_back({f, label});
+        },
         [&askedToAllow] { askedToAllow = true; }, l);
 
     const QList<std::pair<double, QString>> expectedReports = {
-        {0.02, "Apps"},      {0.12, "Apps"},  {0.22, "App data"}, {0.40, "Apps"},    {0.48, "Documents"},
-        {0.70, "Developer"}, {0.82, "Photos"}, {0.92, "System"},  {1.0, "Disk map"},
+        {0.02, "Apps"},      {0.12, "Apps"},   {0.22, "App data"}, {0.40, "Apps"},    {0.48, "Documents"},
+        {0.70, "Developer"}, {0.82, "Photos"}, {0.92, "System"},   {1.0, "Disk map"},
     };
     EXPECT_EQ(reports, expectedReports);
     EXPECT_TRUE(askedToAllow);

@@ -9,18 +9,13 @@
 
 namespace {
 
-QUuid uuid(const char* text)
-{
-    return QUuid::fromString(QString::fromLatin1(text));
-}
+QUuid uuid(const char* text) { return QUuid::fromString(QString::fromLatin1(text)); }
 
-QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
-{
+QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
 }
 
-HistoryEntry sampleEntry()
-{
+HistoryEntry sampleEntry() {
     return HistoryEntry{uuid("11111111-2222-4333-8444-555555555555"),
                         utc(2025, 3, 4, 15, 7, 9, 125),
                         3000000000,
@@ -31,26 +26,20 @@ HistoryEntry sampleEntry()
                         false};
 }
 
-LargeFileItem sampleLargeFile()
-{
+LargeFileItem sampleLargeFile() {
     const QString full = "/Users/a/Movies/film.mov";
-    return LargeFileItem{LargeFileItem::stableID(full), "film.mov", "~/Movies", full, 8000000000, "2 years",
-                         "QuickTime movie"};
+    return LargeFileItem{
+        LargeFileItem::stableID(full), "film.mov", "~/Movies", full, 8000000000, "2 years", "QuickTime movie"};
 }
 
-AppLeftover sampleApp()
-{
+AppLeftover sampleApp() {
     const QString bundle = "/Applications/Editor.app";
     return AppLeftover{LargeFileItem::stableID(bundle), "Editor", 400000000, 0, "3 months", bundle};
 }
 
-MapChild sampleChild()
-{
-    return MapChild{uuid("AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE"), "Other apps", 16000000000};
-}
+MapChild sampleChild() { return MapChild{uuid("AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE"), "Other apps", 16000000000}; }
 
-ScanCache sampleCache()
-{
+ScanCache sampleCache() {
     const CacheItem item{uuid("A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D"),
                          "npm cache",
                          "/Users/a/.npm",
@@ -72,8 +61,7 @@ ScanCache sampleCache()
 }
 
 // A value of another JSON type than the one given.
-QJsonValue wronglyTyped(const QJsonValue& value)
-{
+QJsonValue wronglyTyped(const QJsonValue& value) {
     switch (value.type()) {
     case QJsonValue::String: return 1;
     case QJsonValue::Double: return QStringLiteral("1");
@@ -88,43 +76,54 @@ struct RecordForm {
     const char* record;
     QJsonObject sample;
     QStringList keysInOrder;
-    QStringList defaulted;  // the others are required
+    QStringList defaulted; // the others are required
     std::function<bool(const QJsonValue&)> decodes;
 };
 
 template <typename T>
-std::function<bool(const QJsonValue&)> decoder()
-{
+std::function<bool(const QJsonValue&)> decoder() {
     return [](const QJsonValue& value) { return T::fromJson(value).has_value(); };
 }
 
-QList<RecordForm> recordForms()
-{
+QList<RecordForm> recordForms() {
     return {
-        {"HistoryEntry", toJson(sampleEntry()),
+        {"HistoryEntry",
+         toJson(sampleEntry()),
          {"id", "date", "bytes", "summary", "paths", "trashPaths", "names", "restored"},
-         {"paths", "trashPaths", "names", "restored"}, decoder<HistoryEntry>()},
-        {"LargeFileItem", toJson(sampleLargeFile()),
-         {"id", "name", "path", "fullPath", "bytes", "ageLabel", "kind"}, {}, decoder<LargeFileItem>()},
-        {"AppLeftover", toJson(sampleApp()),
-         {"id", "name", "appBytes", "leftoverBytes", "lastUsed", "bundlePath"}, {"bundlePath"},
+         {"paths", "trashPaths", "names", "restored"},
+         decoder<HistoryEntry>()},
+        {"LargeFileItem",
+         toJson(sampleLargeFile()),
+         {"id", "name", "path", "fullPath", "bytes", "ageLabel", "kind"},
+         {},
+         decoder<LargeFileItem>()},
+        {"AppLeftover",
+         toJson(sampleApp()),
+         {"id", "name", "appBytes", "leftoverBytes", "lastUsed", "bundlePath"},
+         {"bundlePath"},
          decoder<AppLeftover>()},
         {"MapChild", toJson(sampleChild()), {"id", "name", "bytes"}, {}, decoder<MapChild>()},
-        {"PersistedMapSlice", toJson(sampleCache().map.first()), {"name", "bytes", "children"}, {},
+        {"PersistedMapSlice",
+         toJson(sampleCache().map.first()),
+         {"name", "bytes", "children"},
+         {},
          decoder<ScanCache::PersistedMapSlice>()},
-        {"ScanCache", toJson(sampleCache()),
+        {"ScanCache",
+         toJson(sampleCache()),
          {"savedAt", "items", "map", "largeFiles", "apps", "diskTotal", "diskUsed", "diskFree"},
-         {"largeFiles", "apps"}, decoder<ScanCache>()},
-        {"CacheItem", toJson(sampleCache().items.first()),
-         {"id", "name", "path", "bytes", "category", "safety", "detail", "genericName", "willComeBack"}, {},
+         {"largeFiles", "apps"},
+         decoder<ScanCache>()},
+        {"CacheItem",
+         toJson(sampleCache().items.first()),
+         {"id", "name", "path", "bytes", "category", "safety", "detail", "genericName", "willComeBack"},
+         {},
          decoder<CacheItem>()},
     };
 }
 
 } // namespace
 
-TEST(RecordJson, WriterWritesEveryKeyAndReaderAcceptsIt)
-{
+TEST(RecordJson, WriterWritesEveryKeyAndReaderAcceptsIt) {
     for (const RecordForm& form : recordForms()) {
         QStringList expected = form.keysInOrder;
         expected.sort();
@@ -133,8 +132,7 @@ TEST(RecordJson, WriterWritesEveryKeyAndReaderAcceptsIt)
     }
 }
 
-TEST(RecordJson, MissingNullOrWronglyTypedKeysFailExceptWhereADefaultExists)
-{
+TEST(RecordJson, MissingNullOrWronglyTypedKeysFailExceptWhereADefaultExists) {
     for (const RecordForm& form : recordForms()) {
         for (const QString& key : form.keysInOrder) {
             const bool hasDefault = form.defaulted.contains(key);
@@ -158,8 +156,7 @@ TEST(RecordJson, MissingNullOrWronglyTypedKeysFailExceptWhereADefaultExists)
     }
 }
 
-TEST(RecordJson, FractionalByteCountsAndBadIdentifiersFail)
-{
+TEST(RecordJson, FractionalByteCountsAndBadIdentifiersFail) {
     QJsonObject child = toJson(sampleChild());
     child["bytes"] = 1.5;
     EXPECT_FALSE(MapChild::fromJson(child));
@@ -173,8 +170,7 @@ TEST(RecordJson, FractionalByteCountsAndBadIdentifiersFail)
     EXPECT_EQ(MapChild::fromJson(child), sampleChild());
 }
 
-TEST(HistoryDocument, RoundTripsThroughText)
-{
+TEST(HistoryDocument, RoundTripsThroughText) {
     HistoryEntry restored = sampleEntry();
     restored.id = QUuid::createUuid();
     restored.restored = true;
@@ -184,8 +180,7 @@ TEST(HistoryDocument, RoundTripsThroughText)
     EXPECT_EQ(decodeHistoryDocument(encodeHistoryDocument({})), QList<HistoryEntry>());
 }
 
-TEST(HistoryDocument, EntriesWithoutListsAndFlagDecodeWithDefaults)
-{
+TEST(HistoryDocument, EntriesWithoutListsAndFlagDecodeWithDefaults) {
     const QByteArray document = R"([{"id":"11111111-2222-4333-8444-555555555555","date":10.5,
         "bytes":42,"summary":"s"},{"id":"11111111-2222-4333-8444-555555555556","date":0,"bytes":1,
         "summary":"t","paths":null,"trashPaths":null,"names":null,"restored":null}])";
@@ -202,10 +197,9 @@ TEST(HistoryDocument, EntriesWithoutListsAndFlagDecodeWithDefaults)
     EXPECT_EQ(history->at(0).bytes, 42);
 }
 
-TEST(HistoryDocument, OneBadEntryFailsTheWholeDocument)
-{
+TEST(HistoryDocument, OneBadEntryFailsTheWholeDocument) {
     const char* documents[] = {
-        R"([{"id":"11111111-2222-4333-8444-555555555555","date":1,"bytes":1}])",  // no summary
+        R"([{"id":"11111111-2222-4333-8444-555555555555","date":1,"bytes":1}])", // no summary
         R"([{"id":"11111111-2222-4333-8444-555555555555","date":1,"bytes":1,"summary":"s"}, 5])",
         R"([{"id":"11111111-2222-4333-8444-555555555555","date":1,"bytes":1,"summary":"s","paths":["a",2]}])",
         R"({"id":"11111111-2222-4333-8444-555555555555","date":1,"bytes":1,"summary":"s"})",
@@ -217,8 +211,7 @@ TEST(HistoryDocument, OneBadEntryFailsTheWholeDocument)
         EXPECT_FALSE(decodeHistoryDocument(text)) << text;
 }
 
-TEST(ScanCacheDocument, RoundTripsThroughText)
-{
+TEST(ScanCacheDocument, RoundTripsThroughText) {
     const ScanCache cache = sampleCache();
     EXPECT_EQ(decodeScanCacheDocument(encodeScanCacheDocument(cache)), cache);
 
@@ -229,8 +222,7 @@ TEST(ScanCacheDocument, RoundTripsThroughText)
     EXPECT_EQ(decodeScanCacheDocument(encodeScanCacheDocument(extremes)), extremes);
 }
 
-TEST(ScanCacheDocument, MissingListsDefaultAndMissingDiskFiguresFail)
-{
+TEST(ScanCacheDocument, MissingListsDefaultAndMissingDiskFiguresFail) {
     QJsonObject json = toJson(sampleCache());
     json.remove("largeFiles");
     json.remove("apps");
@@ -244,8 +236,7 @@ TEST(ScanCacheDocument, MissingListsDefaultAndMissingDiskFiguresFail)
     EXPECT_FALSE(decodeScanCacheDocument(QJsonDocument(json).toJson()));
 }
 
-TEST(ScanCacheDocument, ABadNestedRecordFailsTheWholeSnapshot)
-{
+TEST(ScanCacheDocument, ABadNestedRecordFailsTheWholeSnapshot) {
     const std::function<void(QJsonObject&)> breakages[] = {
         [](QJsonObject& j) {
             QJsonArray items = j["items"].toArray();
@@ -283,8 +274,7 @@ TEST(ScanCacheDocument, ABadNestedRecordFailsTheWholeSnapshot)
     EXPECT_FALSE(decodeScanCacheDocument("[]"));
 }
 
-TEST(AppLeftoverJson, MissingBundlePathIsEmpty)
-{
+TEST(AppLeftoverJson, MissingBundlePathIsEmpty) {
     QJsonObject json = toJson(sampleApp());
     json.remove("bundlePath");
     const std::optional<AppLeftover> app = AppLeftover::fromJson(json);
@@ -293,8 +283,7 @@ TEST(AppLeftoverJson, MissingBundlePathIsEmpty)
     EXPECT_EQ(app->name, "Editor");
 }
 
-TEST(StableID, FoldsThePathBytesIntoAVersion4ShapedIdentifier)
-{
+TEST(StableID, FoldsThePathBytesIntoAVersion4ShapedIdentifier) {
     EXPECT_EQ(Json::uuidText(LargeFileItem::stableID("")), "00000000-0000-4000-8000-000000000000");
     EXPECT_EQ(Json::uuidText(LargeFileItem::stableID("abc")), "C2636562-0000-4300-8000-000000000000");
     const QString path = "/Users/a/Movies/Über film.mov";
@@ -305,8 +294,7 @@ TEST(StableID, FoldsThePathBytesIntoAVersion4ShapedIdentifier)
     EXPECT_EQ(id.variant(), QUuid::DCE);
 }
 
-TEST(HistoryEntry, NewEntriesGetAFreshIdAndTheCurrentTime)
-{
+TEST(HistoryEntry, NewEntriesGetAFreshIdAndTheCurrentTime) {
     const QDateTime before = QDateTime::currentDateTimeUtc();
     const HistoryEntry a{.bytes = 1, .summary = "a"};
     const HistoryEntry b{.bytes = 1, .summary = "a"};
@@ -317,8 +305,7 @@ TEST(HistoryEntry, NewEntriesGetAFreshIdAndTheCurrentTime)
     EXPECT_FALSE(a.restored);
 }
 
-TEST(HistoryEntry, TrashRecordsPairPathsUpToTheShorterList)
-{
+TEST(HistoryEntry, TrashRecordsPairPathsUpToTheShorterList) {
     HistoryEntry entry = sampleEntry();
     entry.paths = {"/Users/a/Library/Caches/foo", "/Users/a/x/", "/Users/a/three"};
     entry.trashPaths = {"/Users/a/.local/share/Trash/files/foo", "/Users/a/.local/share/Trash/files/x"};
@@ -334,9 +321,8 @@ TEST(HistoryEntry, TrashRecordsPairPathsUpToTheShorterList)
     EXPECT_TRUE(entry.trashRecords().isEmpty());
 }
 
-TEST(HistoryEntry, FormattedDateByDay)
-{
-    const QDateTime now(QDate(2025, 3, 10), QTime(12, 0));  // local time
+TEST(HistoryEntry, FormattedDateByDay) {
+    const QDateTime now(QDate(2025, 3, 10), QTime(12, 0)); // local time
     struct Case {
         QDateTime date;
         const char* expected;
@@ -353,7 +339,7 @@ TEST(HistoryEntry, FormattedDateByDay)
     };
     for (const Case& c : cases) {
         HistoryEntry entry = sampleEntry();
-        entry.date = c.date.toUTC();  // stored dates come back in UTC
+        entry.date = c.date.toUTC(); // stored dates come back in UTC
         EXPECT_EQ(entry.formattedDate(now), c.expected);
     }
     HistoryEntry current = sampleEntry();
@@ -361,8 +347,7 @@ TEST(HistoryEntry, FormattedDateByDay)
     EXPECT_TRUE(current.formattedDate().startsWith("Today, "));
 }
 
-TEST(MapRecords, EqualityAndFreshIds)
-{
+TEST(MapRecords, EqualityAndFreshIds) {
     EXPECT_EQ(sampleChild(), sampleChild());
     MapChild other = sampleChild();
     other.bytes += 1;
@@ -373,8 +358,7 @@ TEST(MapRecords, EqualityAndFreshIds)
     EXPECT_EQ(slice.color, Theme::mapApps());
 }
 
-TEST(RecordEquality, LargeFilesAndAppsCompareEveryField)
-{
+TEST(RecordEquality, LargeFilesAndAppsCompareEveryField) {
     EXPECT_EQ(sampleLargeFile(), sampleLargeFile());
     LargeFileItem file = sampleLargeFile();
     file.kind = "Movie";

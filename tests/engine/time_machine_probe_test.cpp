@@ -127,25 +127,28 @@ TEST(TimeMachineProbe, PreferenceDates) {
     const QDateTime older = kNow.addDays(-30);
 
     // Two destinations: a week-old success and yesterday's snapshot; yesterday wins.
-    const QString twoDestinations = writePlist(home, "a.plist", QStringLiteral(R"(<dict><key>Destinations</key><array>
+    const QString twoDestinations = writePlist(home, "a.plist",
+                                               QStringLiteral(R"(<dict><key>Destinations</key><array>
         <dict><key>LastSuccessfulDate</key><date>%1</date></dict>
         <dict><key>SnapshotDates</key><array><date>%2</date><string>x</string><date>%3</date></array></dict>
         </array><key>LastDestinationBackupDate</key><date>%3</date></dict>)")
-                                                                         .arg(date(weekAgo), date(older), date(yesterday)));
+                                                   .arg(date(weekAgo), date(older), date(yesterday)));
     EXPECT_EQ(TimeMachineProbe::dateFromPreferenceFiles({twoDestinations}), yesterday);
 
     // No usable date among the destinations: the top-level date.
-    const QString topLevel = writePlist(home, "b.plist", QStringLiteral(R"(<dict><key>Destinations</key><array>
+    const QString topLevel = writePlist(home, "b.plist",
+                                        QStringLiteral(R"(<dict><key>Destinations</key><array>
         <dict><key>LastSuccessfulDate</key><string>soon</string></dict></array>
         <key>LastDestinationBackupDate</key><date>%1</date></dict>)")
-                                                             .arg(date(older)));
+                                            .arg(date(older)));
     EXPECT_EQ(TimeMachineProbe::dateFromPreferenceFiles({topLevel}), older);
 
     // A list that is not all dictionaries is not a list of destinations.
-    const QString mixed = writePlist(home, "c.plist", QStringLiteral(R"(<dict><key>Destinations</key><array>
+    const QString mixed = writePlist(home, "c.plist",
+                                     QStringLiteral(R"(<dict><key>Destinations</key><array>
         <dict><key>LastSuccessfulDate</key><date>%1</date></dict><string>x</string></array>
         <key>LastDestinationBackupDate</key><date>%2</date></dict>)")
-                                                          .arg(date(yesterday), date(older)));
+                                         .arg(date(yesterday), date(older)));
     EXPECT_EQ(TimeMachineProbe::dateFromPreferenceFiles({mixed}), older);
 
     const QString noDate = writePlist(home, "d.plist", "<dict><key>AutoBackup</key><true/></dict>");
@@ -157,8 +160,8 @@ TEST(TimeMachineProbe, PreferenceDates) {
     junk.close();
 
     // Files without a usable date pass the question on; the first date stops the search.
-    EXPECT_EQ(TimeMachineProbe::dateFromPreferenceFiles({home.file("missing.plist"), notAPlist, notADictionary,
-                                                         noDate, topLevel, twoDestinations}),
+    EXPECT_EQ(TimeMachineProbe::dateFromPreferenceFiles(
+                  {home.file("missing.plist"), notAPlist, notADictionary, noDate, topLevel, twoDestinations}),
               older);
     EXPECT_FALSE(TimeMachineProbe::dateFromPreferenceFiles({noDate, notAPlist}));
 }

@@ -57,7 +57,8 @@ void hover(QWidget* widget) {
 
 void press(QWidget* widget) {
     const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent down(QEvent::MouseButtonPress, local, widget->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent down(QEvent::MouseButtonPress, local, widget->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(widget, &down);
 }
 
@@ -114,12 +115,12 @@ void textSheet(Appearance appearance) {
     title->setParent(canvas);
     title->move(20, 16);
     title->sizeToFit();
-    auto* tail = makeLabel("/Users/someone/Library/Caches/com.example.VeryLongApplicationName/Cache.db", 13, FontWeight::regular,
-                           Theme::Colors::text());
+    auto* tail = makeLabel("/Users/someone/Library/Caches/com.example.VeryLongApplicationName/Cache.db", 13,
+                           FontWeight::regular, Theme::Colors::text());
     tail->setParent(canvas);
     tail->setGeometry(20, 56, 260, 18);
-    auto* middle = makeLabel("/Users/someone/Library/Caches/com.example.VeryLongApplicationName/Cache.db", 13, FontWeight::regular,
-                             Theme::Colors::muted());
+    auto* middle = makeLabel("/Users/someone/Library/Caches/com.example.VeryLongApplicationName/Cache.db", 13,
+                             FontWeight::regular, Theme::Colors::muted());
     middle->setParent(canvas);
     middle->setLineBreak(TextLabel::LineBreak::truncateMiddle);
     middle->setGeometry(20, 80, 260, 18);
@@ -127,15 +128,16 @@ void textSheet(Appearance appearance) {
     mono->setFont(Fonts::monospaced(11.5));
     mono->setTextColor(Theme::Colors::accent());
     mono->setGeometry(20, 104, 300, 16);
-    auto* wrap = makeMultilineLabel("Rebuilt as you use apps. Safe to clear. This text wraps at word boundaries and has no line limit <b>not bold</b>.",
+    auto* wrap = makeMultilineLabel("Rebuilt as you use apps. Safe to clear. This text wraps at word boundaries and "
+                                    "has no line limit <b>not bold</b>.",
                                     12.5, FontWeight::regular, Theme::Colors::muted());
     wrap->setParent(canvas);
     wrap->setGeometry(20, 128, 260, wrap->heightForWidth(260));
 
     caption(canvas, "weights 13 pt: ultraLight thin light regular medium semibold bold", {320, 16});
     int y = 36;
-    for (auto weight : {FontWeight::ultraLight, FontWeight::thin, FontWeight::light, FontWeight::regular, FontWeight::medium,
-                        FontWeight::semibold, FontWeight::bold}) {
+    for (auto weight : {FontWeight::ultraLight, FontWeight::thin, FontWeight::light, FontWeight::regular,
+                        FontWeight::medium, FontWeight::semibold, FontWeight::bold}) {
         auto* label = makeLabel("Storage Map 128 GB", 13, weight, Theme::Colors::text());
         label->setParent(canvas);
         label->move(320, y);
@@ -247,8 +249,16 @@ void segmentSheet(Appearance appearance) {
 
 QList<RingChartView::Slice> ringSlices() {
     return {
-        {120, Theme::mapApps(), {{50, Theme::mapApps()}, {30, Theme::mapApps()}, {20, Theme::mapApps()}, {10, Theme::mapApps()}, {10, Theme::mapApps()}}},
-        {80, Theme::mapDocuments(), {{40, Theme::mapDocuments()}, {25, Theme::mapDocuments()}, {15, Theme::mapDocuments()}}},
+        {120,
+         Theme::mapApps(),
+         {{50, Theme::mapApps()},
+          {30, Theme::mapApps()},
+          {20, Theme::mapApps()},
+          {10, Theme::mapApps()},
+          {10, Theme::mapApps()}}},
+        {80,
+         Theme::mapDocuments(),
+         {{40, Theme::mapDocuments()}, {25, Theme::mapDocuments()}, {15, Theme::mapDocuments()}}},
         {30, Theme::mapDeveloper(), {{20, Theme::mapDeveloper()}, {10, Theme::mapDeveloper()}}},
         {20, Theme::mapPhotos(), {{20, Theme::mapPhotos()}}},
         {60, Theme::mapSystem(), {{60, Theme::mapSystem()}}},
@@ -258,7 +268,8 @@ QList<RingChartView::Slice> ringSlices() {
 
 void ringSheet(Appearance appearance) {
     View* canvas = makeCanvas(appearance, {860, 420});
-    const QList<std::tuple<int, bool, QSize>> variants = {{0, true, {400, 400}}, {1, true, {260, 260}}, {1, false, {124, 124}}};
+    const QList<std::tuple<int, bool, QSize>> variants = {
+        {0, true, {400, 400}}, {1, true, {260, 260}}, {1, false, {124, 124}}};
     int x = 10;
     for (const auto& [highlight, detail, size] : variants) {
         auto* chart = new RingChartView(canvas);
@@ -285,7 +296,11 @@ void progressSheet(Appearance appearance) {
         track->setProgress(progress);
         track->setUsesGradient(gradient);
         track->setGeometry(20, y, width, 6);
-        caption(canvas, QString("%1%2").arg(progress).arg(gradient ? " gradient" : width < 10 ? " (3 wide)" : ""), {330, y - 5});
+        caption(canvas,
+                QString("%1%2").arg(progress).arg(gradient     ? " gradient"
+                                                  : width < 10 ? " (3 wide)"
+                                                               : ""),
+                {330, y - 5});
         y += 34;
     }
     save(canvas, "progress_" + suffix(appearance));
@@ -358,7 +373,8 @@ void zoomSheet(Appearance appearance) {
     tag->move(200, 20);
     canvas->show();
     QApplication::processEvents();
-    const QImage zoomed = canvas->grab().toImage().scaled(canvas->size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage zoomed =
+        canvas->grab().toImage().scaled(canvas->size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const QString path = QDir(g_outputDir).filePath("zoom_" + suffix(appearance) + ".png");
     zoomed.save(path);
     QTextStream(stdout) << path << "\n";

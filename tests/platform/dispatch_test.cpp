@@ -207,7 +207,8 @@ TEST(DispatchParallel, WorksFromBackgroundWorkAndNested) {
     for (int task = 0; task < 2; ++task)
         group.async([&, task] {
             Dispatch::concurrentPerform(kOuter, [&](int o) {
-                Dispatch::concurrentPerform(kInner, [&](int i) { results[size_t(task * kOuter + o)][size_t(i)] = o + i; });
+                Dispatch::concurrentPerform(kInner,
+                                            [&](int i) { results[size_t(task * kOuter + o)][size_t(i)] = o + i; });
             });
         });
     ASSERT_TRUE(group.wait(60.0));

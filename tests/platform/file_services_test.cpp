@@ -33,38 +33,40 @@ void expectStandardized(std::initializer_list<Case> cases, const QString& home) 
 
 TEST(StandardizedPath, TextualRules) {
     testing_support::TempHome home;
-    expectStandardized({
-        {"", ""},
-        {"~", "{HOME}"},
-        {"~/", "{HOME}"},
-        {"~/Library//Caches/./com.example/", "{HOME}/Library/Caches/com.example"},
-        {"~bob/x", "~bob/x"},
-        {"a/~/b", "a/~/b"},
-        {"/", "/"},
-        {"//", "/"},
-        {"/a/./b/.", "/a/b"},
-        {"//a///b//", "/a/b"},
-        {"/a/.../b/..c/c..", "/a/.../b/..c/c.."},
-        {"/..", "/"},
-        {"/../../x", "/x"},
-        {"/duskmere-missing/a/../b", "/duskmere-missing/b"},
-        {"/duskmere-missing/a/b/../../c/..", "/duskmere-missing"},
-        {"~/x/../.ssh", "{HOME}/.ssh"},
-        {"~/Library/Caches/../Keychains", "{HOME}/Library/Keychains"},
-        {"a/./b/../c", "a/b/../c"},
-        {"../x/", "../x"},
-        {"./", "."},
-        {".", "."},
-        {"a//b/", "a/b"},
-        {"/caf\u00e9 cr\u00e8me/#1 100%/./", "/caf\u00e9 cr\u00e8me/#1 100%"},
-        {"/private/tmp", "/tmp"},
-        {"/private/./tmp/", "/tmp"},
-        {"//private//tmp", "/tmp"},
-        {"/private/duskmere-missing/x", "/private/duskmere-missing/x"},
-        {"/private", "/private"},
-        {"/privately/tmp", "/privately/tmp"},
-        {"private/tmp", "private/tmp"},
-    }, home.path());
+    expectStandardized(
+        {
+            {"", ""},
+            {"~", "{HOME}"},
+            {"~/", "{HOME}"},
+            {"~/Library//Caches/./com.example/", "{HOME}/Library/Caches/com.example"},
+            {"~bob/x", "~bob/x"},
+            {"a/~/b", "a/~/b"},
+            {"/", "/"},
+            {"//", "/"},
+            {"/a/./b/.", "/a/b"},
+            {"//a///b//", "/a/b"},
+            {"/a/.../b/..c/c..", "/a/.../b/..c/c.."},
+            {"/..", "/"},
+            {"/../../x", "/x"},
+            {"/duskmere-missing/a/../b", "/duskmere-missing/b"},
+            {"/duskmere-missing/a/b/../../c/..", "/duskmere-missing"},
+            {"~/x/../.ssh", "{HOME}/.ssh"},
+            {"~/Library/Caches/../Keychains", "{HOME}/Library/Keychains"},
+            {"a/./b/../c", "a/b/../c"},
+            {"../x/", "../x"},
+            {"./", "."},
+            {".", "."},
+            {"a//b/", "a/b"},
+            {"/caf\u00e9 cr\u00e8me/#1 100%/./", "/caf\u00e9 cr\u00e8me/#1 100%"},
+            {"/private/tmp", "/tmp"},
+            {"/private/./tmp/", "/tmp"},
+            {"//private//tmp", "/tmp"},
+            {"/private/duskmere-missing/x", "/private/duskmere-missing/x"},
+            {"/private", "/private"},
+            {"/privately/tmp", "/privately/tmp"},
+            {"private/tmp", "private/tmp"},
+        },
+        home.path());
 }
 
 // ".." leads where the file system would go: through a symbolic link to the
@@ -73,13 +75,16 @@ TEST(StandardizedPath, DotDotFollowsTheRealParent) {
     testing_support::TempHome home;
     home.makeDir(QStringLiteral("Documents/deep"));
     home.makeDir(QStringLiteral("Library/Caches"));
-    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("Documents/deep")), home.file(QStringLiteral("Library/Caches/link"))));
-    expectStandardized({
-        {"~/Library/Caches/link/../secret", "{HOME}/Documents/secret"},
-        {"~/Library/Caches/link/file", "{HOME}/Library/Caches/link/file"},
-        {"~/Library/Caches/link/./", "{HOME}/Library/Caches/link"},
-        {"~/Library/Caches/missing/../x", "{HOME}/Library/Caches/x"},
-    }, home.path());
+    ASSERT_TRUE(
+        QFile::link(home.file(QStringLiteral("Documents/deep")), home.file(QStringLiteral("Library/Caches/link"))));
+    expectStandardized(
+        {
+            {"~/Library/Caches/link/../secret", "{HOME}/Documents/secret"},
+            {"~/Library/Caches/link/file", "{HOME}/Library/Caches/link/file"},
+            {"~/Library/Caches/link/./", "{HOME}/Library/Caches/link"},
+            {"~/Library/Caches/missing/../x", "{HOME}/Library/Caches/x"},
+        },
+        home.path());
     EXPECT_EQ(FileServices::standardizedPath(QStringLiteral("~/..")), QFileInfo(home.path()).absolutePath());
 }
 

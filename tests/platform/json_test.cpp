@@ -8,8 +8,7 @@
 
 namespace {
 
-QJsonValue parsed(const char* text)
-{
+QJsonValue parsed(const char* text) {
     // Wraps a scalar so QJsonDocument accepts it, then unwraps it.
     const QByteArray doc = QByteArray("[") + text + "]";
     return QJsonDocument::fromJson(doc).array().at(0);
@@ -17,8 +16,7 @@ QJsonValue parsed(const char* text)
 
 } // namespace
 
-TEST(JsonInteger, AcceptsWholeNumbersAndRejectsEverythingElse)
-{
+TEST(JsonInteger, AcceptsWholeNumbersAndRejectsEverythingElse) {
     struct Case {
         const char* text;
         std::optional<qint64> expected;
@@ -44,8 +42,7 @@ TEST(JsonInteger, AcceptsWholeNumbersAndRejectsEverythingElse)
         EXPECT_EQ(Json::toInteger(parsed(c.text)), c.expected) << c.text;
 }
 
-TEST(JsonTypedReads, BooleansStringsAndNumbersComeOnlyFromTheirOwnType)
-{
+TEST(JsonTypedReads, BooleansStringsAndNumbersComeOnlyFromTheirOwnType) {
     EXPECT_EQ(Json::toBool(parsed("true")), true);
     EXPECT_EQ(Json::toBool(parsed("false")), false);
     EXPECT_EQ(Json::toBool(parsed("1")), std::nullopt);
@@ -66,8 +63,7 @@ TEST(JsonTypedReads, BooleansStringsAndNumbersComeOnlyFromTheirOwnType)
     EXPECT_EQ(Json::toStringList(parsed("\"a\"")), std::nullopt);
 }
 
-TEST(JsonDate, IsSecondsSinceTheStartOf2001)
-{
+TEST(JsonDate, IsSecondsSinceTheStartOf2001) {
     EXPECT_EQ(Json::toDate(parsed("0")), QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(Json::toDate(parsed("1.5")), QDateTime(QDate(2001, 1, 1), QTime(0, 0, 1, 500), Qt::UTC));
     EXPECT_EQ(Json::toDate(parsed("-86400")), QDateTime(QDate(2000, 12, 31), QTime(0, 0), Qt::UTC));
@@ -78,8 +74,7 @@ TEST(JsonDate, IsSecondsSinceTheStartOf2001)
     EXPECT_EQ(Json::fromDate(QDateTime(QDate(2001, 1, 2), QTime(0, 0, 0, 250), Qt::UTC)).toDouble(), 86400.25);
 }
 
-TEST(JsonDate, RoundTripsToTheMillisecondThroughText)
-{
+TEST(JsonDate, RoundTripsToTheMillisecondThroughText) {
     const QDateTime dates[] = {
         QDateTime::fromMSecsSinceEpoch(1765884123456, Qt::UTC),
         QDateTime::fromMSecsSinceEpoch(978307200001, Qt::UTC),
@@ -93,8 +88,7 @@ TEST(JsonDate, RoundTripsToTheMillisecondThroughText)
     }
 }
 
-TEST(JsonUuid, WritesUpperCaseAndParsesOnlyTheHyphenatedForm)
-{
+TEST(JsonUuid, WritesUpperCaseAndParsesOnlyTheHyphenatedForm) {
     const QUuid uuid = QUuid::fromString(QStringLiteral("{a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d}"));
     EXPECT_EQ(Json::uuidText(uuid), QStringLiteral("A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D"));
     EXPECT_EQ(Json::fromUuid(uuid).toString(), QStringLiteral("A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D"));
@@ -119,10 +113,8 @@ TEST(JsonUuid, WritesUpperCaseAndParsesOnlyTheHyphenatedForm)
     EXPECT_EQ(Json::toUuid(parsed("5")), std::nullopt);
 }
 
-TEST(JsonObjectReader, RequiredKeysFailWhenMissingNullOrWronglyTyped)
-{
-    const QJsonObject object = QJsonDocument::fromJson(
-        R"({"s":"x","n":3,"b":true,"nul":null,"extra":[1]})").object();
+TEST(JsonObjectReader, RequiredKeysFailWhenMissingNullOrWronglyTyped) {
+    const QJsonObject object = QJsonDocument::fromJson(R"({"s":"x","n":3,"b":true,"nul":null,"extra":[1]})").object();
     {
         Json::ObjectReader reader(object);
         EXPECT_EQ(reader.string("s"), "x");
@@ -131,12 +123,9 @@ TEST(JsonObjectReader, RequiredKeysFailWhenMissingNullOrWronglyTyped)
         EXPECT_TRUE(reader.ok());
     }
     const std::function<void(Json::ObjectReader&)> failing[] = {
-        [](Json::ObjectReader& r) { r.string("missing"); },
-        [](Json::ObjectReader& r) { r.string("nul"); },
-        [](Json::ObjectReader& r) { r.string("n"); },
-        [](Json::ObjectReader& r) { r.integer("s"); },
-        [](Json::ObjectReader& r) { r.boolean("n"); },
-        [](Json::ObjectReader& r) { r.stringList("extra"); },
+        [](Json::ObjectReader& r) { r.string("missing"); }, [](Json::ObjectReader& r) { r.string("nul"); },
+        [](Json::ObjectReader& r) { r.string("n"); },       [](Json::ObjectReader& r) { r.integer("s"); },
+        [](Json::ObjectReader& r) { r.boolean("n"); },      [](Json::ObjectReader& r) { r.stringList("extra"); },
         [](Json::ObjectReader& r) { r.uuid("s"); },
     };
     for (const auto& read : failing) {
@@ -151,8 +140,7 @@ TEST(JsonObjectReader, RequiredKeysFailWhenMissingNullOrWronglyTyped)
     EXPECT_FALSE(Json::ObjectReader(QJsonValue()).ok());
 }
 
-TEST(JsonObjectReader, DefaultsApplyToMissingAndNullButNotToWrongTypes)
-{
+TEST(JsonObjectReader, DefaultsApplyToMissingAndNullButNotToWrongTypes) {
     const QJsonObject object = QJsonDocument::fromJson(R"({"nul":null,"n":3})").object();
     Json::ObjectReader reader(object);
     EXPECT_EQ(reader.string("missing", "d"), "d");
@@ -166,8 +154,7 @@ TEST(JsonObjectReader, DefaultsApplyToMissingAndNullButNotToWrongTypes)
     EXPECT_FALSE(wrong.ok());
 }
 
-TEST(JsonDocument, ParsesOnlyWholeObjectsAndArrays)
-{
+TEST(JsonDocument, ParsesOnlyWholeObjectsAndArrays) {
     EXPECT_TRUE(Json::parseDocument("{}"));
     EXPECT_TRUE(Json::parseDocument(" [1, 2] "));
     EXPECT_FALSE(Json::parseDocument(""));

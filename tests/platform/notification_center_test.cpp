@@ -17,8 +17,10 @@ TEST(NotificationCenter, DeliversSynchronouslyInRegistrationOrder) {
     NotificationCenter center;
     QObject first, second;
     QStringList calls;
-    center.addObserver(&second, "Changed", [&](const QVariantMap& info) { calls << "second:" + info.value("kind").toString(); });
-    center.addObserver(&first, "Changed", [&](const QVariantMap& info) { calls << "first:" + info.value("kind").toString(); });
+    center.addObserver(&second, "Changed",
+                       [&](const QVariantMap& info) { calls << "second:" + info.value("kind").toString(); });
+    center.addObserver(&first, "Changed",
+                       [&](const QVariantMap& info) { calls << "first:" + info.value("kind").toString(); });
     center.addObserver(&first, "Other", [&](const QVariantMap&) { calls << "other"; });
 
     center.post("Changed", {{"kind", "settings"}});
@@ -87,7 +89,7 @@ TEST(NotificationCenter, ChangesDuringDelivery) {
 
     center.addObserver(&self, "Go", [&](const QVariantMap&) {
         calls << "self";
-        center.removeObserver(&self); // removes itself while running
+        center.removeObserver(&self);  // removes itself while running
         center.removeObserver(&later); // and one that has not run yet
         center.addObserver(&added, "Go", [&](const QVariantMap&) { calls << "added"; });
     });

@@ -89,10 +89,15 @@ TEST(ProcessRun, MissingOrUnrunnableProgramDoesNotStart) {
 }
 
 TEST(ProcessRun, ArgumentsArePassedLiterally) {
-    const QStringList arguments = {QStringLiteral("two words"), QStringLiteral("it's"),
-                                   QStringLiteral("\"quoted\""), QStringLiteral("$HOME"),
-                                   QStringLiteral("*"), QStringLiteral("a;b|c&&d"),
-                                   QStringLiteral("`id`"), QString(), QStringLiteral("caf\u00e9 \u65e5\u672c")};
+    const QStringList arguments = {QStringLiteral("two words"),
+                                   QStringLiteral("it's"),
+                                   QStringLiteral("\"quoted\""),
+                                   QStringLiteral("$HOME"),
+                                   QStringLiteral("*"),
+                                   QStringLiteral("a;b|c&&d"),
+                                   QStringLiteral("`id`"),
+                                   QString(),
+                                   QStringLiteral("caf\u00e9 \u65e5\u672c")};
     QStringList printfArguments = {QStringLiteral("%s\\n")};
     printfArguments += arguments;
     const auto result = Process::run(QStringLiteral("/usr/bin/printf"), printfArguments, 10.0);
@@ -138,8 +143,8 @@ TEST(ProcessRun, RunsFromSeveralThreadsAtOnce) {
     for (int i = 0; i < kThreads; ++i)
         threads.emplace_back([&results, i] {
             for (int round = 0; round < 5; ++round)
-                results[i] = Process::run(QStringLiteral("/usr/bin/printf"),
-                                          {QStringLiteral("%s"), QString::number(i)}, 30.0);
+                results[i] =
+                    Process::run(QStringLiteral("/usr/bin/printf"), {QStringLiteral("%s"), QString::number(i)}, 30.0);
         });
     for (auto& thread : threads)
         thread.join();

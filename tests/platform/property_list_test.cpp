@@ -1,8 +1,8 @@
 #include "platform/property_list.h"
 
 #include <QDateTime>
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ QByteArray plist(const QByteArray& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n"
-           + body + "\n</plist>\n";
+           "<plist version=\"1.0\">\n" +
+           body + "\n</plist>\n";
 }
 
 TEST(PropertyList, ReadsEveryValueKind) {
@@ -60,10 +60,10 @@ TEST(PropertyList, AnythingElseIsNotAPropertyList) {
         "<plist><date>not a date</date></plist>",
         "<plist><data>***</data></plist>",
         "<plist><widget/></plist>",
-        "<plist><string>a</string><string>b</string></plist>",              // two top-level values
+        "<plist><string>a</string><string>b</string></plist>", // two top-level values
         "<plist></plist>",
         "<notplist><string>a</string></notplist>",
-        "<plist><array><string>a</string></plist>",                         // not well-formed
+        "<plist><array><string>a</string></plist>", // not well-formed
         "<plist><true>yes</true></plist>",
     };
     for (const QByteArray& data : cases)

@@ -1,5 +1,5 @@
-#include "support/files.h"
 #include "platform/trash.h"
+#include "support/files.h"
 
 #include "support/temp_home.h"
 
@@ -21,8 +21,6 @@ using testing_support::readFile;
 using testing_support::writeFile;
 
 bool exists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
-
-
 
 // Writes `text` at `path` and moves it to the Trash; returns where it went.
 QString trashed(const QString& path, const QByteArray& text) {
@@ -101,9 +99,12 @@ TEST(TrashMove, MissingItemFailsAndTouchesNothing) {
 // Names that need escaping in the record still come back to the right place.
 TEST(TrashMove, AwkwardNamesRoundTrip) {
     testing_support::TempHome home;
-    const QString names[] = {QStringLiteral("two words.txt"), QStringLiteral("#hash#"),
-                             QStringLiteral("100%"), QStringLiteral("a%41b %20c"),
-                             QStringLiteral("caf\u00e9 \u00fcber \u65e5\u672c\u8a9e"), QStringLiteral(".dotfile"),
+    const QString names[] = {QStringLiteral("two words.txt"),
+                             QStringLiteral("#hash#"),
+                             QStringLiteral("100%"),
+                             QStringLiteral("a%41b %20c"),
+                             QStringLiteral("caf\u00e9 \u00fcber \u65e5\u672c\u8a9e"),
+                             QStringLiteral(".dotfile"),
                              QStringLiteral("semi;colon,comma+plus=eq&amp@at")};
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -158,12 +159,11 @@ TEST(TrashFind, MatchesWholePathsOnlyAndSkipsBrokenRecords) {
         const char* name;
         QByteArray record;
         bool hasItem;
-        const char* original;  // under home; nullptr: must not be found
+        const char* original; // under home; nullptr: must not be found
     } cases[] = {
         {"raw", "[Trash Info]\nPath=" + homeBytes + "/raw dir/a b\nDeletionDate=2024-01-01T00:00:00\n", true,
          "raw dir/a b"},
-        {"escaped", "[Trash Info]\nPath=" + homeBytes.toPercentEncoding("/") + "/caf%C3%A9%20x\n", true,
-         "caf\u00e9 x"},
+        {"escaped", "[Trash Info]\nPath=" + homeBytes.toPercentEncoding("/") + "/caf%C3%A9%20x\n", true, "caf\u00e9 x"},
         {"orphan", "[Trash Info]\nPath=" + homeBytes + "/orphan\n", false, nullptr},
         {"otherGroup", "[Other]\nPath=" + homeBytes + "/otherGroup\n", true, nullptr},
         {"relative", "[Trash Info]\nPath=relative\n", true, nullptr},

@@ -1,5 +1,5 @@
-#include "support/files.h"
 #include "platform/user_defaults.h"
+#include "support/files.h"
 
 #include "support/temp_home.h"
 
@@ -20,8 +20,6 @@ namespace {
 using testing_support::readFile;
 using testing_support::writeFile;
 
-
-
 QStringList asideFiles(const QString& path) {
     const QFileInfo info(path);
     return QDir(info.absolutePath()).entryList({info.fileName() + ".corrupt-*"}, QDir::Files | QDir::System);
@@ -37,7 +35,12 @@ protected:
 
 TEST_F(UserDefaultsTest, ValuesRoundTripExactlyAcrossInstances) {
     const qint64 ints[] = {0, -1, 500, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
-    const double doubles[] = {0.1, -0.0, 1e308, 5e-324, 1.0 / 3.0, std::numeric_limits<double>::infinity(),
+    const double doubles[] = {0.1,
+                              -0.0,
+                              1e308,
+                              5e-324,
+                              1.0 / 3.0,
+                              std::numeric_limits<double>::infinity(),
                               -std::numeric_limits<double>::infinity()};
     const QByteArray blobs[] = {QByteArray(), QByteArray("{\"json\":true}"), QByteArray("\0\xff\x01", 3)};
     {

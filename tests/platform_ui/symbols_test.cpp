@@ -19,7 +19,8 @@ TEST(SystemSymbols, EveryNameOfTheTableHasAnIconFileThatRenders) {
 }
 
 TEST(SystemSymbols, AnUnknownNameHasNoImage) {
-    for (const QString& name : {QStringLiteral("no.such.symbol"), QString(), QStringLiteral("Trash"), QStringLiteral("user-trash-symbolic")}) {
+    for (const QString& name : {QStringLiteral("no.such.symbol"), QString(), QStringLiteral("Trash"),
+                                QStringLiteral("user-trash-symbolic")}) {
         EXPECT_FALSE(SystemSymbols::exists(name)) << name.toStdString();
         EXPECT_TRUE(SystemSymbols::image(name, 16, Qt::black).isNull());
     }
@@ -33,7 +34,8 @@ TEST(SystemSymbols, AnUnknownNameHasNoImage) {
 
 TEST(SystemSymbols, EveryDrawnPixelTakesTheTintAndTheSizeFollowsThePixelRatio) {
     const QColor tint(0x12, 0x9a, 0xf0);
-    const QImage image = SystemSymbols::image(QStringLiteral("trash"), 16, tint, 2.0).convertToFormat(QImage::Format_ARGB32);
+    const QImage image =
+        SystemSymbols::image(QStringLiteral("trash"), 16, tint, 2.0).convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(image.size(), QSize(32, 32));
     EXPECT_DOUBLE_EQ(image.devicePixelRatio(), 2.0);
     int opaque = 0;

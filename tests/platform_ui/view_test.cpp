@@ -34,8 +34,8 @@ TEST(View, PaintsBackgroundWithRoundedCornersAndABorderInside) {
     view->setBorder(2, QColor(Qt::blue));
     const QImage image = render(view);
     EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(20, 0), QColor(Qt::blue));   // the border lies inside the bounds
-    EXPECT_NE(image.pixelColor(0, 0), QColor(Qt::red)); // the corner is cut away
+    EXPECT_EQ(image.pixelColor(20, 0), QColor(Qt::blue)); // the border lies inside the bounds
+    EXPECT_NE(image.pixelColor(0, 0), QColor(Qt::red));   // the corner is cut away
     EXPECT_NE(image.pixelColor(0, 0), QColor(Qt::blue));
 }
 

@@ -9,8 +9,8 @@
 namespace testing_support {
 namespace {
 
-const char* const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                  "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
+const char* const kVariables[] = {"HOME",           "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                  "XDG_CACHE_HOME", "XDG_STATE_HOME",  "XDG_RUNTIME_DIR"};
 
 void pointAt(const QString& home) {
     const QByteArray h = QFile::encodeName(home);
@@ -26,25 +26,25 @@ void pointAt(const QString& home) {
 
 } // namespace
 
-TempHome::TempHome() : dir_(std::make_unique<QTemporaryDir>(QDir::tempPath() + "/duskmere-home-XXXXXX")) {
+TempHome::TempHome() : m_dir(std::make_unique<QTemporaryDir>(QDir::tempPath() + "/duskmere-home-XXXXXX")) {
     for (const char* name : kVariables) {
-        wasSet_[name] = qEnvironmentVariableIsSet(name);
-        saved_[name] = qgetenv(name);
+        m_wasSet[name] = qEnvironmentVariableIsSet(name);
+        m_saved[name] = qgetenv(name);
     }
     // Resolve symbolic links so paths compare equal to what the code standardizes.
-    pointAt(QFileInfo(dir_->path()).canonicalFilePath());
+    pointAt(QFileInfo(m_dir->path()).canonicalFilePath());
 }
 
 TempHome::~TempHome() {
     for (const char* name : kVariables) {
-        if (wasSet_[name])
-            qputenv(name, saved_[name]);
+        if (m_wasSet[name])
+            qputenv(name, m_saved[name]);
         else
             qunsetenv(name);
     }
 }
 
-QString TempHome::path() const { return QFileInfo(dir_->path()).canonicalFilePath(); }
+QString TempHome::path() const { return QFileInfo(m_dir->path()).canonicalFilePath(); }
 
 QString TempHome::file(const QString& relative) const { return path() + "/" + relative; }
 

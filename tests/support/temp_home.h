@@ -28,9 +28,9 @@ public:
     QString makeDir(const QString& relative) const;
 
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::map<QByteArray, QByteArray> saved_;
-    std::map<QByteArray, bool> wasSet_;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::map<QByteArray, QByteArray> m_saved;
+    std::map<QByteArray, bool> m_wasSet;
 };
 
 // Sets the variables for the whole process; called by the test mains.

@@ -44,7 +44,8 @@ TEST(RingChartPlan, SegmentsNoWiderThanTheirTrimsDisappear) {
     const double big = 1 - tiny;
     const double share = 0.01 / (big * 2 * pi);
     const QList<Segment> plan = RingChartView::segmentPlan(
-        {{big, Qt::red, {{share, Qt::green}, {1 - share, Qt::green}}}, {tiny, Qt::blue, {{1, Qt::blue}}}}, 0, true, 1.0);
+        {{big, Qt::red, {{share, Qt::green}, {1 - share, Qt::green}}}, {tiny, Qt::blue, {{1, Qt::blue}}}}, 0, true,
+        1.0);
     const QList<Segment> inner = ring(plan, false);
     ASSERT_EQ(inner.size(), 1);
     EXPECT_EQ(inner[0].slice, 0);
@@ -117,7 +118,8 @@ TEST(RingChartView, TheGapAtTwelveOClockShowsTheBackground) {
     // Right of the gap the first slice starts (clockwise), left of it the last one ends.
     EXPECT_TRUE(testing_support::sameRgb(image.pixelColor(420, 402 - 180), QColor(Qt::red)));
     EXPECT_TRUE(testing_support::sameRgb(image.pixelColor(384, 402 - 180), QColor(Qt::blue), 60));
-    EXPECT_EQ(image.pixelColor(384, 402 - 180).red(), image.pixelColor(384, 402 - 180).green()); // blue at 0.78 over white
+    EXPECT_EQ(image.pixelColor(384, 402 - 180).red(),
+              image.pixelColor(384, 402 - 180).green()); // blue at 0.78 over white
 }
 
 TEST(RingChartView, ASegmentsAlphaReplacesTheColoursOwn) {
@@ -131,7 +133,8 @@ TEST(RingChartView, ASegmentsAlphaReplacesTheColoursOwn) {
     // The highlighted slice (right half) is opaque; the other (left half) is at 0.78, not 0.78 x 0.5.
     EXPECT_EQ(image.pixelColor(402 + 180, 402).rgb(), QColor(Qt::red).rgb());
     EXPECT_TRUE(testing_support::sameRgb(image.pixelColor(402 - 180, 402), QColor(255, 56, 56), 2));
-    EXPECT_TRUE(testing_support::sameRgb(image.pixelColor(402 + 320, 402), QColor(255, 13, 13), 2)); // first child at 0.95
+    EXPECT_TRUE(
+        testing_support::sameRgb(image.pixelColor(402 + 320, 402), QColor(255, 13, 13), 2)); // first child at 0.95
 }
 
 TEST(RingChartView, CentreTextSitsAroundTheCentreInTheAppearancesColours) {
@@ -162,7 +165,7 @@ TEST(RingChartView, CentreTextSitsAroundTheCentreInTheAppearancesColours) {
     EXPECT_GT(subtitleRows, 0);
     EXPECT_LT(maxTitle, 202 - 2); // the title ends above the centre
     EXPECT_GT(minTitle, 202 - 60);
-    EXPECT_GT(maxSubtitle, 202);  // the subtitle lies below it
+    EXPECT_GT(maxSubtitle, 202); // the subtitle lies below it
     EXPECT_LE(maxSubtitle, 202 + int(0.72 * 32) + 1);
 }
 
@@ -172,7 +175,8 @@ TEST(ProgressTrack, FillWidthIsClampedAndAtLeastFour) {
         double progress;
         double fill;
     };
-    for (const Case& c : {Case{200, -1, 4}, Case{200, 0, 4}, Case{200, 0.5, 100}, Case{200, 7, 200}, Case{3, 0.5, 4}, Case{200, 0.01, 4}}) {
+    for (const Case& c : {Case{200, -1, 4}, Case{200, 0, 4}, Case{200, 0.5, 100}, Case{200, 7, 200}, Case{3, 0.5, 4},
+                          Case{200, 0.01, 4}}) {
         EXPECT_DOUBLE_EQ(ProgressTrack::fillWidth(c.width, c.progress), c.fill) << c.width << " " << c.progress;
     }
     ProgressTrack track;
@@ -187,7 +191,8 @@ TEST(ProgressTrack, TheDrawnFillCoversItsShareOfTheWidth) {
     auto* track = new ProgressTrack(host.get());
     track->setGeometry(0, 0, 200, 8);
     const QColor accent = Theme::Colors::accent().resolve(Appearance::light);
-    for (const auto& [progress, expected] : {std::pair{0.5, 100}, std::pair{-1.0, 4}, std::pair{7.0, 200}, std::pair{0.25, 50}}) {
+    for (const auto& [progress, expected] :
+         {std::pair{0.5, 100}, std::pair{-1.0, 4}, std::pair{7.0, 200}, std::pair{0.25, 50}}) {
         track->setProgress(progress);
         const QImage image = testing_support::renderWidget(track);
         int filled = 0;
@@ -231,8 +236,9 @@ TEST(LiquidGlassBead, TheTickIsWhiteAndTheBeadLooksTheSameInBothAppearances) {
         const QPoint tick = LiquidGlassBeadView::toView(QSizeF(224, 224), QPointF(100, 76)).toPoint();
         EXPECT_EQ(tick, QPoint(100, 148));
         EXPECT_EQ(images[i].pixelColor(tick).rgb(), QColor(Qt::white).rgb());
-        EXPECT_EQ(images[i].pixelColor(LiquidGlassBeadView::toView(QSizeF(224, 224), QPointF(156, 140)).toPoint()).rgb(),
-                  QColor(Qt::white).rgb());
+        EXPECT_EQ(
+            images[i].pixelColor(LiquidGlassBeadView::toView(QSizeF(224, 224), QPointF(156, 140)).toPoint()).rgb(),
+            QColor(Qt::white).rgb());
         // The glass below the tick is blue.
         const QColor glass = images[i].pixelColor(112, 200);
         EXPECT_GT(glass.blue(), glass.red());

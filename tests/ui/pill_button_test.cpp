@@ -1,6 +1,6 @@
+#include "pixels.h"
 #include "platform/ui/symbol_image_view.h"
 #include "platform/ui/text_label.h"
-#include "pixels.h"
 #include "ui/theme/factories.h"
 #include "ui/theme/pill_button.h"
 #include "ui/theme/theme.h"
@@ -31,13 +31,15 @@ TEST(PillButton, IntrinsicSizeInTheThreeForms) {
         {50.2, false, false, 1, {85, 31}},
         {50.2, true, false, 1, {103, 31}},
         {50.2, true, true, 1, {95, 24.5}},
-        {0, false, false, 0.5, {34, 31}},          // below 1 counts as 1
+        {0, false, false, 0.5, {34, 31}},             // below 1 counts as 1
         {0, false, false, 1.3, {2 * 20.8 + 2, 40.3}}, // paddings 20.8 and 11.7
     };
     for (const Case& c : cases) {
         const QSizeF size = PillButton::intrinsicSize(c.titleWidth, c.icon, c.compact, c.multiplier);
-        EXPECT_NEAR(size.width(), c.expected.width(), 1e-9) << c.titleWidth << " " << c.icon << " " << c.compact << " " << c.multiplier;
-        EXPECT_NEAR(size.height(), c.expected.height(), 1e-9) << c.titleWidth << " " << c.icon << " " << c.compact << " " << c.multiplier;
+        EXPECT_NEAR(size.width(), c.expected.width(), 1e-9)
+            << c.titleWidth << " " << c.icon << " " << c.compact << " " << c.multiplier;
+        EXPECT_NEAR(size.height(), c.expected.height(), 1e-9)
+            << c.titleWidth << " " << c.icon << " " << c.compact << " " << c.multiplier;
     }
     const auto g = PillButton::geometry(false, 1.3);
     EXPECT_NEAR(g.horizontalPadding, 20.8, 1e-9);
@@ -51,7 +53,8 @@ TEST(PillButton, MeasuresItsTitleWithTheStylesFont) {
     EXPECT_EQ(empty.intrinsicContentSize(), QSizeF(26, 24.5));
 
     PillButton button(QStringLiteral("Clean Up"), Style::ghost);
-    const double width = QFontMetricsF(PillButton::titleFont(Style::ghost, false)).horizontalAdvance(QStringLiteral("Clean Up"));
+    const double width =
+        QFontMetricsF(PillButton::titleFont(Style::ghost, false)).horizontalAdvance(QStringLiteral("Clean Up"));
     EXPECT_DOUBLE_EQ(button.intrinsicContentSize().width(), 32 + std::ceil(width) + 2);
 }
 
@@ -205,7 +208,8 @@ TEST(PillButton, PrimaryCentreIsSkyAndGhostFollowsTheAppearance) {
 }
 
 TEST(Factories, LabelsAndButtons) {
-    std::unique_ptr<TextLabel> label(makeLabel(QStringLiteral("Hello"), 15, FontWeight::semibold, Theme::Colors::muted(), Qt::AlignRight));
+    std::unique_ptr<TextLabel> label(
+        makeLabel(QStringLiteral("Hello"), 15, FontWeight::semibold, Theme::Colors::muted(), Qt::AlignRight));
     EXPECT_EQ(label->parentWidget(), nullptr);
     EXPECT_EQ(label->lineBreak(), TextLabel::LineBreak::truncateTail);
     EXPECT_EQ(label->alignment(), Qt::AlignRight);
@@ -213,7 +217,8 @@ TEST(Factories, LabelsAndButtons) {
     EXPECT_EQ(label->textColor(), Theme::Colors::muted());
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
 
-    std::unique_ptr<TextLabel> multi(makeMultilineLabel(QStringLiteral("a b c"), 12.5, FontWeight::regular, Theme::Colors::text()));
+    std::unique_ptr<TextLabel> multi(
+        makeMultilineLabel(QStringLiteral("a b c"), 12.5, FontWeight::regular, Theme::Colors::text()));
     EXPECT_EQ(multi->lineBreak(), TextLabel::LineBreak::wordWrap);
     EXPECT_EQ(multi->maximumLines(), 0);
     EXPECT_TRUE(multi->hasHeightForWidth());

@@ -1,6 +1,6 @@
 #include "engine/app_format.h"
-#include "platform/ui/text_label.h"
 #include "pixels.h"
+#include "platform/ui/text_label.h"
 #include "ui/theme/segment_bar_tip_view.h"
 #include "ui/theme/segment_bar_view.h"
 #include "ui/theme/theme.h"
@@ -31,12 +31,16 @@ TEST(SegmentBarGeometry, SliceRectangles) {
         {"single fills the width", {slice(5)}, 200, {{0, 0, 200, h}}},
         {"two equal", {slice(1), slice(1)}, 200, {{0, 0, 98, h}, {100, 0, 100, h}}},
         // A negative size must not shrink the total the others are measured against.
-        {"zero and negative take no room", {slice(1), slice(0), slice(-5), slice(1)}, 200,
+        {"zero and negative take no room",
+         {slice(1), slice(0), slice(-5), slice(1)},
+         200,
          {{0, 0, 98, h}, {0, 0, 0, 0}, {0, 0, 0, 0}, {100, 0, 100, h}}},
         {"all zero", {slice(0), slice(0)}, 200, {{0, 0, 0, 0}, {0, 0, 0, 0}}},
         {"tiny free slice is 8 wide", {slice(999), slice(1, true)}, 200, {{0, 0, 197.8, h}, {199.8, 0, 8, h}}},
         {"tiny other slice is 3 wide", {slice(1), slice(999)}, 200, {{0, 0, 3, h}, {5, 0, 199.8, h}}},
-        {"trailing zero leaves the last positive without gap", {slice(1), slice(1), slice(0)}, 200,
+        {"trailing zero leaves the last positive without gap",
+         {slice(1), slice(1), slice(0)},
+         200,
          {{0, 0, 98, h}, {100, 0, 100, h}, {0, 0, 0, 0}}},
     };
     for (const Case& c : cases) {
@@ -59,8 +63,8 @@ TEST(SegmentBarGeometry, HitTestCoversTheGapsHalfOpen) {
     };
     const Case cases[] = {
         {{0, 5}, 0},
-        {{98.9, 5}, 0},       // gap, left half
-        {{99, 5}, 2},         // the left one's widened right edge is not its own
+        {{98.9, 5}, 0}, // gap, left half
+        {{99, 5}, 2},   // the left one's widened right edge is not its own
         {{99.5, 5}, 2},
         {{199.9, 5}, 2},
         {{200, 5}, std::nullopt}, // outside the bounds
@@ -82,9 +86,9 @@ TEST(SegmentBarGeometry, TipFrameSitsTenAboveAndStaysEightInsideTheHost) {
     };
     const Case cases[] = {
         {{200, 100}, 600, {160, 50, 80, 40}},
-        {{10, 100}, 600, {8, 50, 80, 40}},   // near the left edge
+        {{10, 100}, 600, {8, 50, 80, 40}},    // near the left edge
         {{595, 100}, 600, {512, 50, 80, 40}}, // near the right edge
-        {{40, 100}, 60, {8, 50, 80, 40}},    // host narrower than the tip: the left margin wins
+        {{40, 100}, 60, {8, 50, 80, 40}},     // host narrower than the tip: the left margin wins
     };
     for (const Case& c : cases)
         EXPECT_EQ(SegmentBarView::tipFrame(c.anchor, tip, c.hostWidth), c.expected) << c.anchor.x();
@@ -98,10 +102,11 @@ struct BarWindow {
         window->resize(400, 200);
         bar = new SegmentBarView(window.get());
         bar->setGeometry(4, 120, 300, 14);
-        bar->setSlices({{QStringLiteral("Apps"), 120'000'000'000, Theme::mapApps(), false},
-                        {QStringLiteral("Nothing"), 0, Theme::mapOther(), false},
-                        {QStringLiteral("A folder with a rather long name indeed"), 80'000'000'000, Theme::mapDocuments(), false},
-                        {QStringLiteral("Free"), 100'000'000'000, QColor(), true}});
+        bar->setSlices(
+            {{QStringLiteral("Apps"), 120'000'000'000, Theme::mapApps(), false},
+             {QStringLiteral("Nothing"), 0, Theme::mapOther(), false},
+             {QStringLiteral("A folder with a rather long name indeed"), 80'000'000'000, Theme::mapDocuments(), false},
+             {QStringLiteral("Free"), 100'000'000'000, QColor(), true}});
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -129,7 +134,7 @@ TEST(SegmentBarView, HoverShowsTheSlicesNameAndMapSizeAboveTheBar) {
     EXPECT_EQ(tip->detailLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(tip->geometry().bottom() + 1, 120 - 10); // bottom edge 10 above the bar
     EXPECT_GE(tip->x(), 8);
-    EXPECT_EQ(tip->width(), 72); // short name and size: the minimum width
+    EXPECT_EQ(tip->width(), 72);                                            // short name and size: the minimum width
     EXPECT_DOUBLE_EQ(tip->x() + tip->arrowOffset(), 4 + apps.center().x()); // arrow at the segment's middle
 
     // The long name makes the tip 20 wider than the name.
@@ -147,8 +152,9 @@ TEST(SegmentBarView, HoverShowsTheSlicesNameAndMapSizeAboveTheBar) {
 
 TEST(SegmentBarView, ATipNearTheLeftEdgeStartsAtEightWithTheArrowKeptInside) {
     BarWindow t;
-    SegmentBarTipView* tip =
-        t.tipFor({{QStringLiteral("Tiny"), 1, Theme::mapApps(), false}, {QStringLiteral("Rest"), 1000, Theme::mapOther(), false}}, 0);
+    SegmentBarTipView* tip = t.tipFor({{QStringLiteral("Tiny"), 1, Theme::mapApps(), false},
+                                       {QStringLiteral("Rest"), 1000, Theme::mapOther(), false}},
+                                      0);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->x(), 8);
     EXPECT_NEAR(tip->arrowOffset(), 4 + 1.5 - 8, 0.01);
@@ -158,8 +164,8 @@ TEST(SegmentBarView, ATipNearTheLeftEdgeStartsAtEightWithTheArrowKeptInside) {
 TEST(SegmentBarView, TheArrowPointsAtAMiddleBetweenWholePoints) {
     BarWindow t;
     // The first segment is 101 wide: its middle, 4 + 50.5, puts the tip's left edge at 18.5.
-    SegmentBarTipView* tip =
-        t.tipFor({{QStringLiteral("A"), 103, Theme::mapApps(), false}, {QStringLiteral("B"), 197, Theme::mapOther(), false}}, 0);
+    SegmentBarTipView* tip = t.tipFor(
+        {{QStringLiteral("A"), 103, Theme::mapApps(), false}, {QStringLiteral("B"), 197, Theme::mapOther(), false}}, 0);
     ASSERT_NE(tip, nullptr);
     ASSERT_EQ(tip->width(), 72);
     EXPECT_DOUBLE_EQ(tip->x() + tip->arrowOffset(), 54.5);
@@ -191,7 +197,8 @@ TEST(SegmentBarView, TheGapShowsTheDarkTrack) {
     auto host = std::make_unique<QWidget>();
     auto* bar = new SegmentBarView(host.get());
     bar->setGeometry(0, 0, 200, 14);
-    bar->setSlices({{QStringLiteral("Apps"), 1, Theme::mapApps(), false}, {QStringLiteral("Free"), 1, QColor(Qt::red), true}});
+    bar->setSlices(
+        {{QStringLiteral("Apps"), 1, Theme::mapApps(), false}, {QStringLiteral("Free"), 1, QColor(Qt::red), true}});
     const QImage image = testing_support::renderWidget(bar);
     EXPECT_EQ(image.pixelColor(98, 7).rgb(), Theme::mapCut().rgb());
     EXPECT_EQ(image.pixelColor(99, 7).rgb(), Theme::mapCut().rgb());

@@ -29,7 +29,9 @@ TEST(Theme, AppearanceColoursHaveTheirLightAndDarkVariants) {
         QColor light;
         QColor dark;
     };
-    const auto rgba = [](int r, int g, int b, double a) { return QColor::fromRgbF(r / 255.f, g / 255.f, b / 255.f, float(a)); };
+    const auto rgba = [](int r, int g, int b, double a) {
+        return QColor::fromRgbF(r / 255.f, g / 255.f, b / 255.f, float(a));
+    };
     const Row rows[] = {
         {Theme::Colors::text(), hex(0x14202B), hex(0xF2F5F8)},
         {Theme::Colors::muted(), hex(0x667585), hex(0x9AA8B6)},

@@ -1,3 +1,4 @@
+#include "pixels.h"
 #include "platform/ui/symbol_image_view.h"
 #include "ui/theme/card_view.h"
 #include "ui/theme/flipped_view.h"
@@ -7,7 +8,6 @@
 #include "ui/theme/search_pill_view.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/top_pinned_clip_view.h"
-#include "pixels.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -136,7 +136,8 @@ QImage image(const QString& symbolName, double side, const QColor& tint, qreal d
             size = QSizeF(16, 16);
         const double scale = pixels / std::max(size.width(), size.height());
         const QSizeF drawn = size * scale;
-        renderer.render(&painter, QRectF((pixels - drawn.width()) / 2, (pixels - drawn.height()) / 2, drawn.width(), drawn.height()));
+        renderer.render(&painter, QRectF((pixels - drawn.width()) / 2, (pixels - drawn.height()) / 2, drawn.width(),
+                                         drawn.height()));
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(result.rect(), tint);
     }

@@ -9,7 +9,8 @@
 
 #include <cmath>
 
-TextLabel::TextLabel(const QString& text, QWidget* parent) : View(parent), m_text(text), m_color(SystemColors::label()) {
+TextLabel::TextLabel(const QString& text, QWidget* parent) :
+    View(parent), m_text(text), m_color(SystemColors::label()) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -132,7 +133,8 @@ void TextLabel::draw(QPainter& painter) {
     if (m_lineBreak != LineBreak::wordWrap)
         y = (bounds.height() - height) / 2;
     for (const QString& line : lines) {
-        painter.drawText(QRectF(0, y, bounds.width(), height), int(m_alignment | Qt::AlignVCenter) | Qt::TextSingleLine, line);
+        painter.drawText(QRectF(0, y, bounds.width(), height), int(m_alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
+                         line);
         y += height;
     }
 }

@@ -194,9 +194,7 @@ bool View::event(QEvent* event) {
         return true;
     }
     switch (event->type()) {
-    case QEvent::ParentChange:
-        Appearances::notifySubtree(this);
-        break;
+    case QEvent::ParentChange: Appearances::notifySubtree(this); break;
     case QEvent::Enter:
         if (m_hoverTracking && windowIsActive())
             setHovering(true, static_cast<QEnterEvent*>(event)->position());
@@ -234,8 +232,7 @@ bool View::event(QEvent* event) {
         }
         return handled;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::event(event);
 }

@@ -3,7 +3,8 @@
 #include "platform/ui/text_label.h"
 #include "ui/theme/pill_button.h"
 
-TextLabel* makeLabel(const QString& text, double size, FontWeight weight, const DynamicColor& color, Qt::Alignment align) {
+TextLabel* makeLabel(const QString& text, double size, FontWeight weight, const DynamicColor& color,
+                     Qt::Alignment align) {
     auto* label = new TextLabel(text);
     label->setFont(Fonts::system(size, weight));
     label->setTextColor(color);

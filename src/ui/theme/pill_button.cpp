@@ -155,7 +155,8 @@ void PillButton::layoutContent() {
     const double height = titleSize.height();
     const double y = std::round((this->height() - height) / 2);
     if (isIconShown()) {
-        m_iconView->setGeometry(int(kIconLeading), int(std::round((this->height() - kIconSide) / 2)), int(kIconSide), int(kIconSide));
+        m_iconView->setGeometry(int(kIconLeading), int(std::round((this->height() - kIconSide) / 2)), int(kIconSide),
+                                int(kIconSide));
         const double left = kIconLeading + kIconSide + kIconGap;
         const double width = std::max(0.0, std::min(titleSize.width(), this->width() - g.horizontalPadding - left));
         m_titleLabel->setGeometry(QRectF(left, y, width, height).toAlignedRect());

@@ -25,7 +25,9 @@ double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 // Angles grow clockwise on screen; Qt's arcs count degrees counter-clockwise.
 QPainterPath segmentPath(const QPointF& c, const RingChartView::Segment& s) {
-    const auto at = [&](double angle, double r) { return QPointF(c.x() + r * std::cos(angle), c.y() + r * std::sin(angle)); };
+    const auto at = [&](double angle, double r) {
+        return QPointF(c.x() + r * std::cos(angle), c.y() + r * std::sin(angle));
+    };
     const auto box = [&](double r) { return QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r); };
     const double sweep = degrees(s.endAngle - s.startAngle);
     QPainterPath path;
@@ -72,7 +74,8 @@ double RingChartView::unitScale(const QSizeF& bounds) {
 
 double RingChartView::titleFontSize(double s) { return std::max(22.0, std::min(32.0, 0.95 * 56 * s)); }
 
-QList<RingChartView::Segment> RingChartView::segmentPlan(const QList<Slice>& slices, int highlightIndex, bool showOuterDetail, double s) {
+QList<RingChartView::Segment> RingChartView::segmentPlan(const QList<Slice>& slices, int highlightIndex,
+                                                         bool showOuterDetail, double s) {
     const double pi2 = 2 * std::numbers::pi;
     double total = 0;
     for (const Slice& slice : slices)
@@ -101,7 +104,8 @@ QList<RingChartView::Segment> RingChartView::segmentPlan(const QList<Slice>& sli
                         alpha = 0.18;
                     else if (j == highlightIndex)
                         alpha = std::max(0.7, 0.95 - 0.06 * k);
-                    plan.append({true, j, k, from, to, kOuterInner * s, kOuterOuter * s, slice.children[k].second, alpha});
+                    plan.append(
+                        {true, j, k, from, to, kOuterInner * s, kOuterOuter * s, slice.children[k].second, alpha});
                 }
                 c = d;
             }
@@ -114,7 +118,8 @@ QList<RingChartView::Segment> RingChartView::segmentPlan(const QList<Slice>& sli
         const double from = b + kInnerTrim;
         const double to = e - kInnerTrim;
         if (to > from)
-            plan.append({false, j, -1, from, to, kInnerInner * s, kInnerOuter * s, slices[j].color, j == highlightIndex ? 1.0 : 0.78});
+            plan.append({false, j, -1, from, to, kInnerInner * s, kInnerOuter * s, slices[j].color,
+                         j == highlightIndex ? 1.0 : 0.78});
         b = e;
     }
     return plan;

@@ -49,7 +49,8 @@ public:
     static double unitScale(const QSizeF& bounds);
     static double titleFontSize(double unitScale);
     // Every segment to draw, outer ring first, in drawing order.
-    static QList<Segment> segmentPlan(const QList<Slice>& slices, int highlightIndex, bool showOuterDetail, double unitScale);
+    static QList<Segment> segmentPlan(const QList<Slice>& slices, int highlightIndex, bool showOuterDetail,
+                                      double unitScale);
 
 protected:
     void draw(QPainter& painter) override;

@@ -81,7 +81,9 @@ std::optional<int> SegmentBarView::hitSlice(const QList<QRectF>& rects, const QS
     return std::nullopt;
 }
 
-std::optional<int> SegmentBarView::hitSlice(const QPointF& point) const { return hitSlice(sliceRects(), size(), point); }
+std::optional<int> SegmentBarView::hitSlice(const QPointF& point) const {
+    return hitSlice(sliceRects(), size(), point);
+}
 
 QRectF SegmentBarView::tipFrame(const QPointF& anchor, const QSizeF& tipSize, double hostWidth) {
     double x = anchor.x() - tipSize.width() / 2;
@@ -141,8 +143,7 @@ void SegmentBarView::trackPointer(const QPointF& position) {
         if (m_hoverIndex == *index && m_tip && m_tip->isVisible())
             return;
         showTip(*index);
-    }
-    else
+    } else
         hideTip();
 }
 

@@ -8,7 +8,9 @@ namespace {
 
 DynamicColor dynamic(quint32 light, quint32 dark) { return {Theme::colorFromHex(light), Theme::colorFromHex(dark)}; }
 
-QColor rgba(int r, int g, int b, double alpha) { return QColor::fromRgbF(r / 255.f, g / 255.f, b / 255.f, float(alpha)); }
+QColor rgba(int r, int g, int b, double alpha) {
+    return QColor::fromRgbF(r / 255.f, g / 255.f, b / 255.f, float(alpha));
+}
 
 QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
 
@@ -30,10 +32,10 @@ const QColor& night() {
 
 namespace Colors {
 
-#define DUSKMERE_COLOR(name, init)              \
-    const DynamicColor& name() {                \
-        static const DynamicColor color = init; \
-        return color;                           \
+#define DUSKMERE_COLOR(name, init)                                                                                     \
+    const DynamicColor& name() {                                                                                       \
+        static const DynamicColor color = init;                                                                        \
+        return color;                                                                                                  \
     }
 
 DUSKMERE_COLOR(text, dynamic(0x14202B, 0xF2F5F8))

@@ -40,7 +40,7 @@ const DynamicColor& ink();
 const DynamicColor& muted();
 
 struct GradientPair {
-    QColor top;    // the lighter one, drawn at the top of the shape
+    QColor top; // the lighter one, drawn at the top of the shape
     QColor bottom;
 };
 GradientPair sectionGradient(AppScreen screen);

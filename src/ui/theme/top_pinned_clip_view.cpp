@@ -12,7 +12,8 @@ TopPinnedClipView::TopPinnedClipView(QWidget* parent) : QScrollArea(parent) {
     setAutoFillBackground(false);
 }
 
-QRectF TopPinnedClipView::constrainBoundsRect(const QRectF& proposed, std::optional<double> documentHeight, double clipHeight) {
+QRectF TopPinnedClipView::constrainBoundsRect(const QRectF& proposed, std::optional<double> documentHeight,
+                                              double clipHeight) {
     QRectF rect = proposed;
     if (documentHeight && *documentHeight <= clipHeight)
         rect.moveTop(0);
