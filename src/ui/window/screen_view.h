@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/app_screen.h"
+#include "platform/ui/view.h"
+
+#include <QString>
+
+class AppState;
+
+// A screen of the main window's content area. Screens never observe
+// notifications: the main view controller asks the shown one to bring itself up
+// to date, and a new screen view is made whenever the shown screen changes.
+class ScreenView : public View {
+    Q_OBJECT
+
+public:
+    ScreenView(AppScreen screen, AppState& state, QWidget* parent = nullptr);
+
+    // Which screen this view shows; the controller refreshes a view in place
+    // only while it shows the current screen.
+    AppScreen screen() const { return m_screen; }
+    AppState& state() const { return m_state; }
+
+    virtual void refreshFromState() {}
+
+private:
+    AppScreen m_screen;
+    AppState& m_state;
+};
+
+// A screen that rebuilds only when the text fingerprint of what it shows
+// changes, so a refresh that changes nothing it shows keeps every subview.
+class FingerprintedScreen : public ScreenView {
+    Q_OBJECT
+
+public:
+    using ScreenView::ScreenView;
+
+    void refreshFromState() override;
+    // The shown values joined with "|": numbers in decimal, Booleans as
+    // "true"/"false", absent text as empty text.
+    virtual QString fingerprint() const = 0;
+    // Removes every subview and lays the screen out again from the state.
+    virtual void rebuild() = 0;
+
+protected:
+    // Called once at the end of the subclass's constructor, when fingerprint()
+    // and rebuild() can run.
+    void build();
+
+private:
+    QString m_lastFingerprint;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+// Every screen view of the content area, and the factory that makes them.
+#include "ui/window/placeholder_screen.h"
+#include "ui/window/screen_factory.h"
+#include "ui/window/screen_view.h"
