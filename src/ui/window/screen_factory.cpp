@@ -12,8 +12,7 @@ ScreenView* ScreenFactory::view(AppScreen screen, AppState& state, QWidget*) {
     case AppScreen::builders:
     case AppScreen::history:
     case AppScreen::duplicates:
-    case AppScreen::maintenance:
-        return new PlaceholderScreen(screen, state);
+    case AppScreen::maintenance: return new PlaceholderScreen(screen, state);
     }
     return new PlaceholderScreen(screen, state);
 }

@@ -1,0 +1,121 @@
+#include "platform/ui/panels.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+std::function<std::optional<QString>(const Panels::Request&)>& testAnswerer() {
+    static std::function<std::optional<QString>(const Panels::Request&)> answerer;
+    return answerer;
+}
+
+// The dialog belongs to the window, so it outlives whatever view asked for it,
+// and deletes itself once answered.
+QFileDialog* makeDialog(QWidget* window) {
+    auto* dialog = new QFileDialog(window);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    return dialog;
+}
+
+void openDialog(QFileDialog* dialog, Panels::PathAnswer done) {
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done, answered](int result) {
+        if (*answered)
+            return;
+        *answered = true;
+        const QStringList files = dialog->selectedFiles();
+        if (result == QDialog::Accepted && !files.isEmpty())
+            done(files.first());
+        else
+            done(std::nullopt);
+    });
+    dialog->open();
+}
+
+QMessageBox* makeAlert(QWidget* window, const QString& message, const QString& informative) {
+    auto* box = new QMessageBox(window);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(message);
+    box->setInformativeText(informative);
+    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Informative text is a separate label that QMessageBox treats as rich text
+    // when it looks like markup; file names come from disk.
+    for (auto* label : box->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+} // namespace
+
+void Panels::chooseExisting(QWidget* window, Choose what, PathAnswer done) {
+    if (auto& answer = testAnswerer()) {
+        done(answer({what == Choose::folder ? Request::Kind::chooseFolder : Request::Kind::chooseFileOrFolder, {},
+                     {}}));
+        return;
+    }
+    QFileDialog* dialog = makeDialog(window);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (what == Choose::folder) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    } else {
+        // One existing file; a folder is taken by opening it and choosing it.
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    openDialog(dialog, std::move(done));
+}
+
+void Panels::chooseSaveLocation(QWidget* window, const QString& defaultName, const QString& folder, PathAnswer done) {
+    if (auto& answer = testAnswerer()) {
+        done(answer({Request::Kind::save, defaultName, folder}));
+        return;
+    }
+    QFileDialog* dialog = makeDialog(window);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDirectory(folder);
+    dialog->selectFile(defaultName);
+    openDialog(dialog, std::move(done));
+}
+
+void Panels::showAlert(QWidget* window, const QString& message, const QString& informative,
+                       std::function<void()> done) {
+    if (auto& answer = testAnswerer()) {
+        answer({Request::Kind::alert, message, informative});
+        if (done)
+            done();
+        return;
+    }
+    QMessageBox* box = makeAlert(window, message, informative);
+    box->setStandardButtons(QMessageBox::Ok);
+    QObject::connect(box, &QMessageBox::finished, box, [done](int) {
+        if (done)
+            done();
+    });
+    box->open();
+}
+
+void Panels::confirm(QWidget* window, const QString& message, const QString& informative, const QString& confirmTitle,
+                     std::function<void(bool)> done) {
+    if (auto& answer = testAnswerer()) {
+        done(answer({Request::Kind::confirm, message, informative}).has_value());
+        return;
+    }
+    QMessageBox* box = makeAlert(window, message, informative);
+    QPushButton* yes = box->addButton(confirmTitle, QMessageBox::AcceptRole);
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(yes);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, yes, done](int) { done(box->clickedButton() == yes); });
+    box->open();
+}
+
+void Panels::setTestAnswerer(std::function<std::optional<QString>(const Request&)> answer) {
+    testAnswerer() = std::move(answer);
+}
