@@ -6,11 +6,11 @@ ScreenView* ScreenFactory::view(AppScreen screen, AppState& state, QWidget*) {
     switch (screen) {
     case AppScreen::overview:
     case AppScreen::clean:
-    case AppScreen::storageMap:
-    case AppScreen::largeFiles:
-    case AppScreen::apps:
-    case AppScreen::builders:
-    case AppScreen::history:
+    case AppScreen::storageMap: return new PlaceholderScreen(screen, state);
+    case AppScreen::largeFiles: return new LargeFilesScreen(state);
+    case AppScreen::apps: return new AppsScreen(state);
+    case AppScreen::builders: return new BuildersScreen(state);
+    case AppScreen::history: return new HistoryScreen(state);
     case AppScreen::duplicates:
     case AppScreen::maintenance: return new PlaceholderScreen(screen, state);
     }
