@@ -22,8 +22,10 @@
 
 namespace {
 
-// The size of the screen host in a 1280 by 800 window with the sidebar shown.
+// The size of the screen host in a 1280 by 800 window with the sidebar shown,
+// and in the smallest window (980 by 640).
 constexpr QSize kScreenSize(1010, 695);
+constexpr QSize kNarrowSize(710, 535);
 
 QString g_outputDir;
 
@@ -54,6 +56,10 @@ void seedHome(const testing_support::TempHome& home) {
     seedFile(home, "Music/Lossless/Complete discography.flac.tar", 2'100 * MB, 33);
     seedFile(home, "Pictures/RAW exports/IMG_20190102.dng.zip", 510 * MB, 1500);
     seedFile(home, "Downloads/installer.pkg", 640 * MB, 18);
+    seedFile(home,
+             "Documents/Exported project archive of the annual report with every figure, draft, comment and "
+             "revision since the beginning, final version (3).zip",
+             980 * MB, 200);
 
     const QDateTime now = QDateTime::currentDateTime();
     QList<HistoryEntry> history;
@@ -109,12 +115,12 @@ QList<CacheItem> fakeBuilders() {
 }
 
 // A host in one appearance with the panel colour behind the screen.
-View* makeHost(Appearance appearance) {
+View* makeHost(Appearance appearance, QSize size) {
     Theme::setApplicationAppearance(appearance);
     auto* host = new View();
     host->setAppearance(appearance);
     host->setLayerBackground(appearance == Appearance::dark ? DynamicColor(Theme::night()) : Theme::Colors::content());
-    host->resize(kScreenSize);
+    host->resize(size);
     return host;
 }
 
@@ -137,18 +143,21 @@ void hover(QWidget* widget) {
 using ScreenMaker = std::function<ScreenView*(AppState&)>;
 
 void shoot(AppState& state, const QString& name, const ScreenMaker& make,
-           const std::function<void(ScreenView*)>& prepare = {}) {
-    for (Appearance appearance : {Appearance::dark, Appearance::light}) {
-        View* host = makeHost(appearance);
+           const std::function<void(ScreenView*)>& prepare = {}, bool narrowToo = false) {
+    QList<std::pair<Appearance, QSize>> variants = {{Appearance::dark, kScreenSize}, {Appearance::light, kScreenSize}};
+    if (narrowToo)
+        variants.append({Appearance::dark, kNarrowSize});
+    for (const auto& [appearance, size] : variants) {
+        View* host = makeHost(appearance, size);
         ScreenView* screen = make(state);
         screen->setParent(host);
-        screen->setGeometry(QRect(QPoint(0, 0), kScreenSize));
+        screen->setGeometry(QRect(QPoint(0, 0), size));
         host->show();
         QApplication::setActiveWindow(host);
         QApplication::processEvents();
         if (prepare)
             prepare(screen);
-        save(host, name + "-" + suffix(appearance));
+        save(host, name + "-" + suffix(appearance) + (size == kNarrowSize ? "-narrow" : ""));
         delete host;
     }
 }
@@ -184,11 +193,14 @@ int main(int argc, char** argv) {
         state.toggleLargeFileSelection(state.largeFiles()[0].id);
         state.toggleLargeFileSelection(state.largeFiles()[2].id);
     }
-    shoot(state, "large-files", largeFiles, [](ScreenView* screen) {
-        const auto rows = screen->findChildren<LargeFileRowView*>();
-        if (rows.size() > 1)
-            hover(rows[1]);
-    });
+    shoot(
+        state, "large-files", largeFiles,
+        [](ScreenView* screen) {
+            const auto rows = screen->findChildren<LargeFileRowView*>();
+            if (rows.size() > 1)
+                hover(rows[1]);
+        },
+        true);
     state.setSearch("no such file");
     shoot(state, "large-files-nothing-here", largeFiles);
     state.setSearch({});
@@ -209,7 +221,7 @@ int main(int argc, char** argv) {
     // Apps: made up.
     AppStateTestAccess::setApps(state, apps);
     const auto appsScreen = [](AppState& s) -> ScreenView* { return new AppsScreen(s); };
-    shoot(state, "apps", appsScreen);
+    shoot(state, "apps", appsScreen, {}, true);
     AppStateTestAccess::setApps(state, {});
     state.setSearch("zzz");
     shoot(state, "apps-empty", [](AppState& s) -> ScreenView* {
@@ -222,7 +234,7 @@ int main(int argc, char** argv) {
     // Builders.
     const auto builders = [](AppState& s) -> ScreenView* { return new BuildersScreen(s); };
     AppStateTestAccess::setItems(state, fakeBuilders());
-    shoot(state, "builders", builders);
+    shoot(state, "builders", builders, {}, true);
     AppStateTestAccess::setItems(state, {});
     shoot(state, "builders-empty", builders);
     AppStateTestAccess::setScanning(state, true);
@@ -231,7 +243,7 @@ int main(int argc, char** argv) {
 
     // History: the seeded entries, then none.
     const auto historyScreen = [](AppState& s) -> ScreenView* { return new HistoryScreen(s); };
-    shoot(state, "history", historyScreen);
+    shoot(state, "history", historyScreen, {}, true);
     UserDefaults::standard().remove(AppState::historyKey);
     {
         AppState empty(services);
