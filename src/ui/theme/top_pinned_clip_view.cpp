@@ -1,12 +1,17 @@
 #include "ui/theme/top_pinned_clip_view.h"
 
+#include <QEvent>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QScrollBar>
+
+#include <algorithm>
 
 TopPinnedClipView::TopPinnedClipView(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setWidgetResizable(true);
+    // A resizable scroll area stretches a short document to the viewport's height.
+    setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
@@ -20,6 +25,31 @@ QRectF TopPinnedClipView::constrainBoundsRect(const QRectF& proposed, std::optio
     return rect;
 }
 
+void TopPinnedClipView::fitDocument() {
+    QWidget* document = widget();
+    if (document != m_watched) {
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+        m_watched = document;
+        if (document)
+            document->installEventFilter(this);
+    }
+    if (!document || m_fitting)
+        return;
+    m_fitting = true;
+    const int width = viewport()->width();
+    int height = document->height();
+    if (QLayout* layout = document->layout()) {
+        layout->activate();
+        height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+        height = std::clamp(height, layout->totalMinimumSize().height(), layout->totalMaximumSize().height());
+    }
+    if (document->size() != QSize(width, height))
+        document->resize(width, height);
+    m_fitting = false;
+    pinIfShort();
+}
+
 void TopPinnedClipView::pinIfShort() {
     const std::optional<double> documentHeight = widget() ? std::optional<double>(widget()->height()) : std::nullopt;
     QScrollBar* bar = verticalScrollBar();
@@ -31,5 +61,12 @@ void TopPinnedClipView::pinIfShort() {
 
 void TopPinnedClipView::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
-    pinIfShort();
+    fitDocument();
+}
+
+bool TopPinnedClipView::eventFilter(QObject* watched, QEvent* event) {
+    // The document's layout asks again when its content changes.
+    if (watched == m_watched && event->type() == QEvent::LayoutRequest)
+        fitDocument();
+    return QScrollArea::eventFilter(watched, event);
 }
