@@ -133,7 +133,11 @@ TEST(SearchPillView, ChromeAndLayout) {
 // The caret of the empty field stands clear of the placeholder's first letter,
 // which is drawn while the field is empty, focused or not.
 TEST(SearchPillView, TheCaretStandsBeforeThePlaceholder) {
-    auto window = std::make_unique<QWidget>();
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // a steady caret, always drawn
+    auto window = std::make_unique<View>();
+    window->setAppearance(Appearance::light);
+    window->setLayerBackground(QColor(Qt::white));
     window->resize(200, 50);
     auto* pill = new SearchPillView(window.get());
     pill->move(10, 10);
@@ -141,29 +145,46 @@ TEST(SearchPillView, TheCaretStandsBeforeThePlaceholder) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     pill->field()->setFocus();
+    QApplication::processEvents();
     TextLabel* placeholder = pill->placeholder();
     ASSERT_TRUE(placeholder->isVisible());
     EXPECT_EQ(placeholder->text(), QStringLiteral("Search"));
-    const QRect caret = pill->field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const int caretRight = pill->field()->x() + caret.x() + 1;
-    EXPECT_EQ(placeholder->x(), caretRight - 1 + SearchPillView::placeholderInset);
 
-    // The caret's column and the one after it hold no ink of the placeholder:
-    // they look like the empty column before the caret.
-    pill->field()->clearFocus(); // no caret drawn
-    const QImage image = testing_support::renderWidget(pill);
-    const int caretX = caretRight - 1;
-    for (int y = pill->field()->y(); y <= pill->field()->geometry().bottom(); ++y) {
-        for (int x : {caretX, caretX + 1})
-            EXPECT_EQ(image.pixelColor(x, y).rgba(), image.pixelColor(caretX - 1, y).rgba()) << x << "," << y;
+    // The caret is the one dark column in the empty field.
+    const auto darkest = [](const QImage& image, int x, int top, int bottom) {
+        int darkest = 255;
+        for (int y = top; y <= bottom; ++y)
+            darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+        return darkest;
+    };
+    const QRect field = pill->field()->geometry();
+    QImage image = testing_support::renderWidget(pill);
+    int caretX = -1;
+    for (int x = field.left(); x <= field.right() && caretX < 0; ++x) {
+        if (darkest(image, x, field.top(), field.bottom()) < 80)
+            caretX = x;
     }
-    EXPECT_NE(image.pixelColor(caretX + 4, pill->height() / 2).rgba(),
-              image.pixelColor(caretX - 1, pill->height() / 2).rgba()); // the S's stroke
+    ASSERT_GE(caretX, field.left());
+    EXPECT_EQ(placeholder->x(), caretX + SearchPillView::placeholderInset);
+
+    // Without the caret, its column and the next hold no ink of the placeholder.
+    pill->field()->clearFocus();
+    image = testing_support::renderWidget(pill);
+    for (int x : {caretX, caretX + 1})
+        EXPECT_GT(darkest(image, x, field.top(), field.bottom()), 200) << x;
+    int inkFrom = -1;
+    for (int x = caretX; x <= field.right() && inkFrom < 0; ++x) {
+        if (darkest(image, x, field.top(), field.bottom()) < 200)
+            inkFrom = x;
+    }
+    EXPECT_GE(inkFrom, caretX + 2);
+    EXPECT_LE(inkFrom, caretX + 4);
 
     QTest::keyClicks(pill->field(), QStringLiteral("x"));
     EXPECT_FALSE(placeholder->isVisible());
     pill->field()->clear();
     EXPECT_TRUE(placeholder->isVisible());
+    QApplication::setCursorFlashTime(flash);
 }
 
 TEST(PillLabel, ColoursSizeAndTheSafeReadingOnAnAppearanceChange) {
@@ -256,13 +277,16 @@ TEST(TopPinnedClipView, AShortDocumentKeepsItsOwnHeightAtTheTop) {
         EXPECT_EQ(rows[i]->geometry(), QRect(0, 20 * i, document->width(), 20)) << i;
     EXPECT_EQ(clip.verticalScrollBar()->maximum(), 0);
 
-    // A document placed by hand keeps the height it was given.
+    EXPECT_FALSE(document->autoFillBackground()); // see-through, like the screens behind it
+
+    // A document placed by hand keeps the height it was given and takes the width.
     auto* manual = new FlippedView();
-    manual->resize(300, 90);
+    manual->resize(120, 90);
     clip.setWidget(manual);
     QApplication::processEvents();
-    EXPECT_EQ(manual->height(), 90);
+    EXPECT_EQ(manual->size(), QSize(clip.viewport()->width(), 90));
     EXPECT_EQ(manual->y(), 0);
+    EXPECT_FALSE(manual->autoFillBackground());
 }
 
 TEST(TopPinnedClipView, ATallDocumentScrollsAndFollowsTheWidth) {

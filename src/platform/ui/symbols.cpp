@@ -45,7 +45,8 @@ constexpr Entry kTable[] = {
     {"plus", "list-add-symbolic"},
     {"square.grid.2x2.fill", "view-grid-symbolic"},
     {"trash", "user-trash-symbolic"},
-    {"wrench.and.screwdriver", "preferences-other-symbolic"},
+    // Crossed tools; the gear-wrench-and-box icon is a smudge at 16 pixels.
+    {"wrench.and.screwdriver", "preferences-system-symbolic"},
     {"xmark", "window-close-symbolic"},
 };
 

@@ -55,6 +55,14 @@ SearchPillView::SearchPillView(QWidget* parent) : View(parent) {
 
 bool SearchPillView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_field) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Resize:
+        case QEvent::Polish:
+        case QEvent::StyleChange:
+        case QEvent::FontChange: layoutPlaceholder(); break;
+        default: break;
+        }
         if (event->type() == QEvent::FocusOut) {
             m_focusedWhenWindowLeft = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
         } else if (event->type() == QEvent::FocusIn &&
@@ -99,9 +107,11 @@ void SearchPillView::resizeEvent(QResizeEvent* event) {
 }
 
 void SearchPillView::layoutPlaceholder() {
-    // Where the caret stands in an empty field: the text's own origin.
+    // Where the caret stands in an empty field, the text's own origin: the
+    // middle column of the cursor rectangle the field reports (one column
+    // narrower while unfocused), rounded to the right.
     const QRect caret = m_field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const int left = m_field->x() + caret.x() + placeholderInset;
+    const int left = m_field->x() + caret.x() + (caret.width() + 1) / 2 + placeholderInset;
     m_placeholder->setGeometry(left, m_field->y(), std::max(0, m_field->geometry().right() + 1 - left),
                                m_field->height());
 }

@@ -14,6 +14,7 @@ TopPinnedClipView::TopPinnedClipView(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    viewport()->installEventFilter(this);
     setAutoFillBackground(false);
 }
 
@@ -31,8 +32,12 @@ void TopPinnedClipView::fitDocument() {
         if (m_watched)
             m_watched->removeEventFilter(this);
         m_watched = document;
-        if (document)
+        if (document) {
             document->installEventFilter(this);
+            // The scroll area fills its document with the window colour; the
+            // screens' documents are see-through and paint what they need.
+            document->setAutoFillBackground(false);
+        }
     }
     if (!document || m_fitting)
         return;
@@ -68,5 +73,9 @@ bool TopPinnedClipView::eventFilter(QObject* watched, QEvent* event) {
     // The document's layout asks again when its content changes.
     if (watched == m_watched && event->type() == QEvent::LayoutRequest)
         fitDocument();
+    // A new document arrives in the viewport before the scroll area has
+    // finished taking it: fit it once that is done.
+    if (watched == viewport() && event->type() == QEvent::ChildAdded)
+        QMetaObject::invokeMethod(this, &TopPinnedClipView::fitDocument, Qt::QueuedConnection);
     return QScrollArea::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QRectF>
 #include <QScrollArea>
 
@@ -29,6 +30,6 @@ private:
     void fitDocument();
     void pinIfShort();
 
-    QWidget* m_watched = nullptr;
+    QPointer<QWidget> m_watched;
     bool m_fitting = false;
 };
