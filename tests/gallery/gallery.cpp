@@ -354,10 +354,10 @@ void beadSheet(Appearance appearance) {
 
 void symbolSheet(Appearance appearance) {
     const QStringList names = SystemSymbols::names();
-    View* canvas = makeCanvas(appearance, {760, 20 + int((names.size() + 1) / 2) * 30});
+    View* canvas = makeCanvas(appearance, {860, 20 + int((names.size() + 1) / 2) * 30});
     int i = 0;
     for (const QString& name : names) {
-        const int x = 10 + (i % 2) * 380;
+        const int x = 10 + (i % 2) * 440;
         const int y = 10 + (i / 2) * 30;
         auto* image = new SymbolImageView(canvas);
         image->setSymbol(name, 16);

@@ -22,14 +22,15 @@
 // moves, so the view repaints where its spill was and where it is now.
 class SpillTracker : public QObject {
 public:
+    // Created with the first view that spills; gone with the application.
     static SpillTracker* instance() {
-        static QPointer<SpillTracker> tracker;
-        if (!tracker && qApp) {
-            tracker = new SpillTracker(qApp);
-            qApp->installEventFilter(tracker);
+        if (!slot() && qApp && !QCoreApplication::closingDown()) {
+            slot() = new SpillTracker(qApp);
+            qApp->installEventFilter(slot());
         }
-        return tracker;
+        return slot();
     }
+    static SpillTracker* existing() { return slot(); }
 
     const QList<View*>& views() const { return m_views; }
     void add(View* view) {
@@ -61,6 +62,11 @@ protected:
 
 private:
     using QObject::QObject;
+    static QPointer<SpillTracker>& slot() {
+        static QPointer<SpillTracker> tracker;
+        return tracker;
+    }
+
     QList<View*> m_views;
 };
 
@@ -78,7 +84,7 @@ View::View(QWidget* parent) : QWidget(parent), m_lastAppearance(Appearances::eff
 View::~View() {
     if (!m_tracked)
         return;
-    if (SpillTracker* tracker = SpillTracker::instance())
+    if (SpillTracker* tracker = SpillTracker::existing())
         tracker->remove(this);
     if (m_shownWindow && m_shownWindow != this && m_shownWindow->isVisible())
         m_shownWindow->update(m_shownSpill);
@@ -242,7 +248,7 @@ void View::paintShadow(QPainter& painter) {
 void View::paintDescendantSpills(QPainter& painter, const QRegion& exposed) {
     if (children().isEmpty())
         return;
-    SpillTracker* tracker = SpillTracker::instance();
+    SpillTracker* tracker = SpillTracker::existing();
     if (!tracker)
         return;
     // Copied: drawing must not see the list change under it.
