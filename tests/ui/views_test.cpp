@@ -261,13 +261,24 @@ FlippedView* rowsDocument(int rows, int rowHeight) {
     return document;
 }
 
-TEST(TopPinnedClipView, AShortDocumentKeepsItsOwnHeightAtTheTop) {
+// A 300 x 400 view showing a document of rows of 20.
+struct ShownRows {
     TopPinnedClipView clip;
-    clip.resize(300, 400);
-    FlippedView* document = rowsDocument(3, 20);
-    clip.setWidget(document);
-    clip.show();
-    QApplication::processEvents();
+    FlippedView* document = nullptr;
+
+    explicit ShownRows(int rows) {
+        clip.resize(300, 400);
+        document = rowsDocument(rows, 20);
+        clip.setWidget(document);
+        clip.show();
+        QApplication::processEvents();
+    }
+};
+
+TEST(TopPinnedClipView, AShortDocumentKeepsItsOwnHeightAtTheTop) {
+    ShownRows shown(3);
+    TopPinnedClipView& clip = shown.clip;
+    FlippedView* document = shown.document;
     EXPECT_EQ(document->height(), 60);
     EXPECT_EQ(document->y(), 0);
     EXPECT_EQ(document->width(), clip.viewport()->width());
@@ -290,12 +301,9 @@ TEST(TopPinnedClipView, AShortDocumentKeepsItsOwnHeightAtTheTop) {
 }
 
 TEST(TopPinnedClipView, ATallDocumentScrollsAndFollowsTheWidth) {
-    TopPinnedClipView clip;
-    clip.resize(300, 400);
-    FlippedView* document = rowsDocument(30, 20);
-    clip.setWidget(document);
-    clip.show();
-    QApplication::processEvents();
+    ShownRows shown(30);
+    TopPinnedClipView& clip = shown.clip;
+    FlippedView* document = shown.document;
     EXPECT_EQ(document->height(), 600);
     QScrollBar* bar = clip.verticalScrollBar();
     EXPECT_EQ(bar->maximum(), 600 - clip.viewport()->height());
