@@ -11,8 +11,6 @@ ScreenScrollView::ScreenScrollView(QWidget* parent) : TopPinnedClipView(parent) 
     m_documentLayout->setContentsMargins(0, 0, 0, 0);
     m_documentLayout->setSpacing(0);
     setWidget(m_document);
-    // setWidget turns background filling on; the list draws no background.
-    m_document->setAutoFillBackground(false);
 }
 
 void ScreenScrollView::setContent(QWidget* content) {
@@ -21,8 +19,12 @@ void ScreenScrollView::setContent(QWidget* content) {
     if (m_content)
         retireView(m_content);
     m_content = content;
-    if (content)
+    if (content) {
         m_documentLayout->addWidget(content, 0, Qt::AlignTop);
+        // Shown now rather than when the layout gets to it: a layout counts a
+        // view not yet shown as empty, and would lay out a document of height 0.
+        content->show();
+    }
 }
 
 void retireView(QWidget* view) {
