@@ -55,8 +55,8 @@ QMessageBox* makeAlert(QWidget* window, const QString& message, const QString& i
 
 void Panels::chooseExisting(QWidget* window, Choose what, PathAnswer done) {
     if (auto& answer = testAnswerer()) {
-        done(answer({what == Choose::folder ? Request::Kind::chooseFolder : Request::Kind::chooseFileOrFolder, {},
-                     {}}));
+        done(
+            answer({what == Choose::folder ? Request::Kind::chooseFolder : Request::Kind::chooseFileOrFolder, {}, {}}));
         return;
     }
     QFileDialog* dialog = makeDialog(window);
@@ -111,8 +111,7 @@ void Panels::confirm(QWidget* window, const QString& message, const QString& inf
     QPushButton* yes = box->addButton(confirmTitle, QMessageBox::AcceptRole);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(yes);
-    QObject::connect(box, &QMessageBox::finished, box,
-                     [box, yes, done](int) { done(box->clickedButton() == yes); });
+    QObject::connect(box, &QMessageBox::finished, box, [box, yes, done](int) { done(box->clickedButton() == yes); });
     box->open();
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/dynamic_color.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/view.h"
+
+#include <QString>
+
+// A borderless button that is only its title, in a given font and tint. It
+// dims while pressed and emits `clicked` when a press ends inside it.
+class TextButton : public View {
+    Q_OBJECT
+
+public:
+    TextButton(const QString& title, double size, FontWeight weight, const DynamicColor& tint,
+               QWidget* parent = nullptr);
+
+    QString title() const { return m_title; }
+    void setTitle(const QString& title);
+    void setTint(const DynamicColor& tint);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // A receiver may remove the button; it must use deleteLater.
+    void clicked();
+
+protected:
+    void draw(QPainter& painter) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString m_title;
+    DynamicColor m_tint;
+    bool m_tracking = false;
+};
