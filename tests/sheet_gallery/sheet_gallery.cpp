@@ -171,6 +171,16 @@ void renderAll(Appearance appearance, AppState& state) {
             for (auto* scroll : sheet->findChildren<QScrollArea*>())
                 scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         });
+    render(
+        appearance, "settings_protected_long_middle", state,
+        [](SheetPresenter& p) {
+            SettingsTabs::setPending(SettingsTab::protectedItems);
+            p.present(SheetKind::settings);
+        },
+        [](QWidget* sheet) {
+            for (auto* scroll : sheet->findChildren<QScrollArea*>())
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+        });
     render(appearance, "settings_scanning_2500", state, [](SheetPresenter& p) {
         SettingsTabs::setPending(SettingsTab::scanning);
         p.present(SheetKind::settings);
