@@ -87,7 +87,7 @@ void save(QWidget* host, const QString& name) {
 void render(Appearance appearance, const QString& name, AppState& state,
             const std::function<void(SheetPresenter&)>& present,
             const std::function<void(QWidget* sheet)>& prepare = {}) {
-    Appearances::setApplication(appearance);
+    Theme::setApplicationAppearance(appearance);
     std::unique_ptr<View> host(makeHost());
     host->show();
     SheetPresenter presenter(host.get(), state);

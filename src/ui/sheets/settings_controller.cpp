@@ -2,7 +2,6 @@
 
 #include "app/settings_store.h"
 #include "engine/app_format.h"
-#include "platform/ui/appearance.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/shapes.h"
 #include "platform/ui/symbol_image_view.h"
@@ -14,6 +13,7 @@
 #include "ui/sheets/stack_layout.h"
 #include "ui/theme/factories.h"
 #include "ui/theme/flipped_view.h"
+#include "ui/theme/palette.h"
 #include "ui/theme/pill_button.h"
 
 #include <QFontMetricsF>
@@ -293,7 +293,7 @@ QWidget* SettingsController::buildGeneral() {
     connect(segment, &SettingsSegment::changed, this, [this](int index) {
         const QString value = index == 0 ? QStringLiteral("light") : QStringLiteral("dark");
         SettingsStore::update([&](AppSettings& s) { s.appearance = value; });
-        Appearances::setApplication(index == 0 ? Appearance::light : Appearance::dark);
+        Theme::setApplicationAppearance(index == 0 ? Appearance::light : Appearance::dark);
         renderTab();
     });
     addRow(stack, settingsRowViews(

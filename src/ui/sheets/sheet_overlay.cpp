@@ -1,5 +1,6 @@
 #include "ui/sheets/sheet_overlay.h"
 
+#include "platform/ui/shadows.h"
 #include "platform/ui/shapes.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -15,65 +15,7 @@ constexpr double kPanelRadius = 26;
 const QColor kScrim(0, 0, 0, 102); // black at 0.4
 const QColor kShadow(0, 0, 0, 150);
 constexpr int kShadowOffsetY = 14;
-constexpr int kBlurRadius = 11; // per box pass; three passes come close to a Gaussian
-
-// One box-blur pass over the alpha values of a w x h grid, along rows or columns.
-void boxPass(std::vector<int>& alpha, int w, int h, int radius, bool rows) {
-    const int lines = rows ? h : w;
-    const int length = rows ? w : h;
-    std::vector<int> line(size_t(length), 0);
-    const int window = 2 * radius + 1;
-    for (int l = 0; l < lines; ++l) {
-        const auto at = [&](int i) -> int& { return rows ? alpha[size_t(l * w + i)] : alpha[size_t(i * w + l)]; };
-        for (int i = 0; i < length; ++i)
-            line[size_t(i)] = at(i);
-        int sum = 0;
-        for (int i = -radius; i <= radius; ++i)
-            sum += (i >= 0 && i < length) ? line[size_t(i)] : 0;
-        for (int i = 0; i < length; ++i) {
-            at(i) = sum / window;
-            const int out = i - radius;
-            const int in = i + radius + 1;
-            sum -= (out >= 0) ? line[size_t(out)] : 0;
-            sum += (in < length) ? line[size_t(in)] : 0;
-        }
-    }
-}
-
-// The panel's shadow: its rounded shape, moved down and blurred, on a canvas
-// that leaves `margin` around the panel.
-QImage shadowImage(QSize panel, int margin) {
-    const int w = panel.width() + 2 * margin;
-    const int h = panel.height() + 2 * margin;
-    QImage shape(w, h, QImage::Format_ARGB32_Premultiplied);
-    shape.fill(Qt::transparent);
-    {
-        QPainter painter(&shape);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(
-            Shapes::roundedRect(QRectF(margin, margin + kShadowOffsetY, panel.width(), panel.height()), kPanelRadius),
-            Qt::black);
-    }
-    std::vector<int> alpha(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            alpha[size_t(y * w + x)] = qAlpha(row[x]);
-    }
-    for (int pass = 0; pass < 3; ++pass) {
-        boxPass(alpha, w, h, kBlurRadius, true);
-        boxPass(alpha, w, h, kBlurRadius, false);
-    }
-    QImage shadow(w, h, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int a = alpha[size_t(y * w + x)] * kShadow.alpha() / 255;
-            row[x] = qPremultiply(qRgba(kShadow.red(), kShadow.green(), kShadow.blue(), a));
-        }
-    }
-    return shadow;
-}
+constexpr double kShadowRadius = 16; // the blur's standard deviation
 
 // Draws the panel's shadow outside the panel, which is its only child.
 class ShadowFrame : public QWidget {
@@ -82,20 +24,25 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const QSize panel = size() - QSize(2 * SheetOverlay::shadowMargin, 2 * SheetOverlay::shadowMargin);
+        const int margin = SheetOverlay::shadowMargin;
+        const QSize panel = size() - QSize(2 * margin, 2 * margin);
         if (panel.isEmpty())
             return;
-        if (m_shadow.isNull() || m_shadowPanel != panel) {
-            m_shadow = shadowImage(panel, SheetOverlay::shadowMargin);
+        const qreal ratio = devicePixelRatioF();
+        if (m_shadow.image.isNull() || m_shadowPanel != panel || m_shadowRatio != ratio) {
+            const QPainterPath shape = Shapes::roundedRect(QRectF(QPointF(), QSizeF(panel)), kPanelRadius);
+            m_shadow = Shadows::render(shape, kShadowRadius, kShadow, ratio);
             m_shadowPanel = panel;
+            m_shadowRatio = ratio;
         }
         QPainter painter(this);
-        painter.drawImage(0, 0, m_shadow);
+        painter.drawImage(QPointF(margin, margin + kShadowOffsetY) + m_shadow.origin, m_shadow.image);
     }
 
 private:
-    QImage m_shadow;
+    Shadows::Image m_shadow;
     QSize m_shadowPanel;
+    qreal m_shadowRatio = 0;
 };
 
 bool isMouseOrWheel(QEvent::Type type) {

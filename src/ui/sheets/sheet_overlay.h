@@ -39,7 +39,7 @@ public:
     static SheetOverlay* enclosing(const QWidget* view);
 
     // Room around the panel for its shadow.
-    static constexpr int shadowMargin = 48;
+    static constexpr int shadowMargin = 64;
 
 Q_SIGNALS:
     void endRequested(int code);
