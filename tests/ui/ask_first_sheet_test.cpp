@@ -25,7 +25,9 @@ protected:
         });
         return currentAs<AskFirstConfirmController>();
     }
-    int movedCount() const { return int(QDir(world->trashFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }
+    int movedCount() const {
+        return int(QDir(world->trashFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+    }
 
     CacheItem safe;
     CacheItem ask;
@@ -80,10 +82,12 @@ TEST_F(AskFirstSheetTest, NothingMovesWhenThePicksChangedOrAScanRuns) {
         std::function<void()> undo;
     };
     const QList<Case> cases = {
-        {"a pick added", [this] { state->toggleSelection(QUuid::createUuid()); }, [this] {
+        {"a pick added", [this] { state->toggleSelection(QUuid::createUuid()); },
+         [this] {
              AppStateTestAccess::setSelected(*state, {safe.id, ask.id});
          }},
-        {"a pick removed", [this] { state->toggleSelection(safe.id); }, [this] {
+        {"a pick removed", [this] { state->toggleSelection(safe.id); },
+         [this] {
              AppStateTestAccess::setSelected(*state, {safe.id, ask.id});
          }},
         {"a scan running", [this] { AppStateTestAccess::setScanning(*state, true); },

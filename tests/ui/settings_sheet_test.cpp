@@ -124,8 +124,9 @@ TEST_F(SettingsSheetTest, TheSliderSnapsToWholeStepsAndTheLabelFollows) {
         qint64 stored;
         const char* label;
     };
-    for (const Case& c : {Case{749, 500, "Show files larger than 500 MB"}, Case{750, 1000, "Show files larger than 1.0 GB"},
-                          Case{5000, 5000, "Show files larger than 5.0 GB"}, Case{2249, 2000, "Show files larger than 2.0 GB"}}) {
+    for (const Case& c :
+         {Case{749, 500, "Show files larger than 500 MB"}, Case{750, 1000, "Show files larger than 1.0 GB"},
+          Case{5000, 5000, "Show files larger than 5.0 GB"}, Case{2249, 2000, "Show files larger than 2.0 GB"}}) {
         slider->setValue(c.value);
         EXPECT_EQ(SettingsStore::current().largeFileMinMB, c.stored) << c.value;
         EXPECT_EQ(slider->value(), c.stored) << c.value;
@@ -151,8 +152,10 @@ TEST_F(SettingsSheetTest, AnyStoredThresholdRendersWithoutOverflow) {
     };
     const QList<Case> cases = {
         {200, 500, QStringLiteral("Show files larger than 200 MB")},
-        {big, 5000, QStringLiteral("Show files larger than ") + AppFormat::sizeThreshold(std::numeric_limits<qint64>::max())},
-        {-big, 500, QStringLiteral("Show files larger than ") + AppFormat::sizeThreshold(std::numeric_limits<qint64>::min())},
+        {big, 5000,
+         QStringLiteral("Show files larger than ") + AppFormat::sizeThreshold(std::numeric_limits<qint64>::max())},
+        {-big, 500,
+         QStringLiteral("Show files larger than ") + AppFormat::sizeThreshold(std::numeric_limits<qint64>::min())},
         {std::numeric_limits<qint64>::max(), 5000,
          QStringLiteral("Show files larger than ") + AppFormat::sizeThreshold(std::numeric_limits<qint64>::max())},
     };
@@ -262,8 +265,7 @@ TEST(SettingsSegment, AClickSelectsAndReportsTheButtonUnderIt) {
 
 TEST(SettingsController, LastPathComponentFollowsThePathRule) {
     const QList<std::pair<QString, QString>> cases = {
-        {"/tmp/scratch", "scratch"}, {"/tmp/scratch/", "scratch"}, {"/", "/"}, {"", ""}, {"name", "name"},
-        {"//", "/"},
+        {"/tmp/scratch", "scratch"}, {"/tmp/scratch/", "scratch"}, {"/", "/"}, {"", ""}, {"name", "name"}, {"//", "/"},
     };
     for (const auto& [path, last] : cases)
         EXPECT_EQ(SettingsController::lastPathComponent(path), last) << path.toStdString();

@@ -135,7 +135,8 @@ TEST(SheetTexts, InformationSheetsHoldTheirFixedTexts) {
     ASSERT_EQ(rules.size(), 10);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(rules[i].safety, i < 5 ? QStringLiteral("Safe") : QStringLiteral("Ask first")) << i;
-    EXPECT_EQ(RulesController::lineText(rules[0]), QStringLiteral("App log files  ·  Safe  —  Diagnostic logs apps write."));
+    EXPECT_EQ(RulesController::lineText(rules[0]),
+              QStringLiteral("App log files  ·  Safe  —  Diagnostic logs apps write."));
 
     EXPECT_TRUE(MovingToTrashController::bodyText(0).startsWith(AppFormat::bytes(0)));
     EXPECT_EQ(MovingToTrashController::bodyText(1'500'000),
@@ -166,7 +167,8 @@ TEST_F(ArtworkTest, TheCompiledInArtworkIsDrawnAtTheAskedSize) {
 }
 
 TEST_F(ArtworkTest, WithoutTheArtworkTheApplicationIconStandsInAtItsOwnSize) {
-    setBrandArtworkCandidatesForTesting(QStringList{QStringLiteral(":/artwork/missing.svg"), QStringLiteral("/no/file.png")});
+    setBrandArtworkCandidatesForTesting(
+        QStringList{QStringLiteral(":/artwork/missing.svg"), QStringLiteral("/no/file.png")});
     QPixmap red(256, 256);
     red.fill(Qt::red);
     QGuiApplication::setWindowIcon(QIcon(red));

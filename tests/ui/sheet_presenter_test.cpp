@@ -221,7 +221,8 @@ TEST_F(SheetTest, TheSheetFollowsTheHostsSizeAndStaysOnTop) {
     auto* later = new View(host.get());
     later->setGeometry(host->rect());
     later->show();
-    EXPECT_EQ(host->childAt(host->rect().center()), overlay()->childAt(overlay()->mapFrom(host.get(), host->rect().center())))
+    EXPECT_EQ(host->childAt(host->rect().center()),
+              overlay()->childAt(overlay()->mapFrom(host.get(), host->rect().center())))
         << "a view added later covers the sheet";
 }
 
