@@ -113,11 +113,10 @@ void SheetPresenter::showAskFirst(qint64 count, std::function<void()> onTrash, T
     auto* controller = new AskFirstConfirmController(count);
     // What the user saw: the cleanup goes on only for exactly these picks.
     const QSet<QUuid> shownPicks = m_state.selected();
-    auto handled = std::make_shared<bool>(false);
-    auto onEnd = [self = QPointer<SheetPresenter>(this), shownPicks, onTrash, handled](int code) {
-        if (code != SheetReturnCode::moveToTrash || *handled)
+    // A sheet ends once (see end()), so this runs at most once.
+    auto onEnd = [self = QPointer<SheetPresenter>(this), shownPicks, onTrash](int code) {
+        if (code != SheetReturnCode::moveToTrash)
             return;
-        *handled = true;
         Dispatch::mainAsync([self, shownPicks, onTrash] {
             if (!self || !onTrash)
                 return;
