@@ -87,10 +87,6 @@ QWidget* rowWithDivider(QLayout* content, int top, int bottom, bool divider) {
     return row;
 }
 
-TextLabel* sheetLabel(const QString& text, double size, FontWeight weight, const QColor& color) {
-    return makeLabel(text, size, weight, color);
-}
-
 qint64 saturatedMegabytesToBytes(qint64 megabytes) {
     qint64 bytes = 0;
     if (__builtin_mul_overflow(megabytes, qint64(1'000'000), &bytes))
@@ -129,7 +125,7 @@ SettingsController::SettingsController(SettingsTab initialTab, QWidget* parent) 
     auto* hostLayout = new QVBoxLayout(m_contentHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
 
-    TextLabel* heading = sheetLabel(QStringLiteral("Settings"), 15, FontWeight::semibold, SheetColors::text());
+    TextLabel* heading = makeLabel(QStringLiteral("Settings"), 15, FontWeight::semibold, SheetColors::text());
     heading->setParent(m_sidebar);
     heading->setGeometry(20, 20, kSidebarWidth - 40, int(heading->textSize().height()));
 
@@ -218,8 +214,8 @@ void SettingsController::renderTab() {
 QWidget* SettingsController::sectionStack(const QString& title, const QString& subtitle, StackLayout** stack) {
     auto* section = new QWidget();
     auto* layout = new StackLayout(QBoxLayout::TopToBottom, 6, section);
-    layout->addArranged(sheetLabel(title, 21, FontWeight::bold, SheetColors::text()));
-    layout->addArranged(sheetLabel(subtitle, 14, FontWeight::regular, SheetColors::muted()));
+    layout->addArranged(makeLabel(title, 21, FontWeight::bold, SheetColors::text()));
+    layout->addArranged(makeLabel(subtitle, 14, FontWeight::regular, SheetColors::muted()));
     layout->setCustomSpacingAfterLast(20);
     *stack = layout;
     return section;
@@ -230,7 +226,7 @@ QWidget* SettingsController::chipBadge(const QString& text) {
     chip->setLayerBackground(SheetColors::sidebar());
     chip->setCornerRadius(8.75);
     chip->setBorder(1, SheetColors::line());
-    TextLabel* label = sheetLabel(text, 11.5, FontWeight::semibold, SheetColors::text());
+    TextLabel* label = makeLabel(text, 11.5, FontWeight::semibold, SheetColors::text());
     label->setAlignment(Qt::AlignHCenter);
     label->setParent(chip);
     const int width = int(std::ceil(label->textSize().width())) + 18;
@@ -247,13 +243,13 @@ QWidget* SettingsController::rowLeft(const QString& title, const QString& detail
     column->setSpacing(3);
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(8);
-    titleRow->addWidget(sheetLabel(title, 14, FontWeight::semibold, SheetColors::text()), 0, Qt::AlignVCenter);
+    titleRow->addWidget(makeLabel(title, 14, FontWeight::semibold, SheetColors::text()), 0, Qt::AlignVCenter);
     if (chip)
         titleRow->addWidget(chipBadge(QStringLiteral("1.1")), 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     column->addLayout(titleRow);
     if (!detail.isNull()) {
-        TextLabel* label = sheetLabel(detail, 13, FontWeight::regular, SheetColors::muted());
+        TextLabel* label = makeLabel(detail, 13, FontWeight::regular, SheetColors::muted());
         column->addWidget(label);
         if (detailLabel)
             *detailLabel = label;
@@ -269,8 +265,6 @@ QWidget* SettingsController::settingsRowViews(QWidget* left, QWidget* trailing, 
     content->addWidget(trailing, 0, Qt::AlignRight | Qt::AlignVCenter);
     return rowWithDivider(content, 20, 20, !isLast);
 }
-
-void SettingsController::addRow(StackLayout* section, QWidget* row) { section->addArranged(row); }
 
 QWidget* SettingsController::toggleRow(const QString& title, const QString& detail, bool chip, bool on, bool enabled,
                                        std::function<void(AppSettings&, bool)> write, bool isLast) {
@@ -296,18 +290,17 @@ QWidget* SettingsController::buildGeneral() {
         Theme::setApplicationAppearance(index == 0 ? Appearance::light : Appearance::dark);
         renderTab();
     });
-    addRow(stack, settingsRowViews(
-                      rowLeft(QStringLiteral("Appearance"), QStringLiteral("Match your Mac, or choose one"), false),
-                      segment, false));
-    addRow(stack,
-           toggleRow(QStringLiteral("Move to Trash"),
-                     QStringLiteral("Duskmere never deletes permanently. This is always on."), false, true, false, {}));
-    addRow(stack,
-           toggleRow(QStringLiteral("Open at login"), QStringLiteral("Starts the menu bar monitor when you log in"),
-                     true, settings.launchAtLogin, true, [](AppSettings& s, bool v) { s.launchAtLogin = v; }));
-    addRow(stack, toggleRow(
-                      QStringLiteral("Show in menu bar"), QStringLiteral("Free space at a glance."), true,
-                      settings.menuBarItem, true, [](AppSettings& s, bool v) { s.menuBarItem = v; }, true));
+    stack->addArranged(settingsRowViews(
+        rowLeft(QStringLiteral("Appearance"), QStringLiteral("Match your Mac, or choose one"), false), segment, false));
+    stack->addArranged(toggleRow(QStringLiteral("Move to Trash"),
+                                 QStringLiteral("Duskmere never deletes permanently. This is always on."), false, true,
+                                 false, {}));
+    stack->addArranged(toggleRow(QStringLiteral("Open at login"),
+                                 QStringLiteral("Starts the menu bar monitor when you log in"), true,
+                                 settings.launchAtLogin, true, [](AppSettings& s, bool v) { s.launchAtLogin = v; }));
+    stack->addArranged(toggleRow(
+        QStringLiteral("Show in menu bar"), QStringLiteral("Free space at a glance."), true, settings.menuBarItem, true,
+        [](AppSettings& s, bool v) { s.menuBarItem = v; }, true));
     return section;
 }
 
@@ -316,13 +309,12 @@ QWidget* SettingsController::buildNotifications() {
     StackLayout* stack = nullptr;
     QWidget* section =
         sectionStack(QStringLiteral("Notifications"), QStringLiteral("What we email and notify you about."), &stack);
-    addRow(stack,
-           toggleRow(QStringLiteral("Low space alerts"), QStringLiteral("Notify me when free space drops below 20 GB."),
-                     true, settings.lowSpaceAlerts, true, [](AppSettings& s, bool v) { s.lowSpaceAlerts = v; }));
-    addRow(stack,
-           toggleRow(
-               QStringLiteral("Scan finished"), QStringLiteral("Show a notification when a scan completes"), false,
-               settings.notifyScanFinished, true, [](AppSettings& s, bool v) { s.notifyScanFinished = v; }, true));
+    stack->addArranged(toggleRow(QStringLiteral("Low space alerts"),
+                                 QStringLiteral("Notify me when free space drops below 20 GB."), true,
+                                 settings.lowSpaceAlerts, true, [](AppSettings& s, bool v) { s.lowSpaceAlerts = v; }));
+    stack->addArranged(toggleRow(
+        QStringLiteral("Scan finished"), QStringLiteral("Show a notification when a scan completes"), false,
+        settings.notifyScanFinished, true, [](AppSettings& s, bool v) { s.notifyScanFinished = v; }, true));
     return section;
 }
 
@@ -331,22 +323,23 @@ QWidget* SettingsController::buildScanning() {
     StackLayout* stack = nullptr;
     QWidget* section =
         sectionStack(QStringLiteral("Scanning"), QStringLiteral("Choose what Duskmere looks for."), &stack);
-    addRow(stack, toggleRow(QStringLiteral("Everyday junk"), QStringLiteral("Caches, logs, installers, Mail cache"),
-                            false, settings.scanEveryday, true, [](AppSettings& s, bool v) { s.scanEveryday = v; }));
-    addRow(stack,
-           toggleRow(QStringLiteral("iOS backups and updates"), QStringLiteral("Old device backups made in Finder"),
-                     false, settings.scanBackups, true, [](AppSettings& s, bool v) { s.scanBackups = v; }));
-    addRow(stack, toggleRow(QStringLiteral("Builders and AI tools"),
-                            QStringLiteral("Xcode, npm, pip, Homebrew, Docker, AI models"), false,
-                            settings.scanBuilders, true, [](AppSettings& s, bool v) { s.scanBuilders = v; }));
+    stack->addArranged(toggleRow(QStringLiteral("Everyday junk"),
+                                 QStringLiteral("Caches, logs, installers, Mail cache"), false, settings.scanEveryday,
+                                 true, [](AppSettings& s, bool v) { s.scanEveryday = v; }));
+    stack->addArranged(toggleRow(QStringLiteral("iOS backups and updates"),
+                                 QStringLiteral("Old device backups made in Finder"), false, settings.scanBackups, true,
+                                 [](AppSettings& s, bool v) { s.scanBackups = v; }));
+    stack->addArranged(toggleRow(QStringLiteral("Builders and AI tools"),
+                                 QStringLiteral("Xcode, npm, pip, Homebrew, Docker, AI models"), false,
+                                 settings.scanBuilders, true, [](AppSettings& s, bool v) { s.scanBuilders = v; }));
 
     auto* left = new QWidget();
     auto* column = new QVBoxLayout(left);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
-    column->addWidget(sheetLabel(QStringLiteral("Large file size"), 13.5, FontWeight::semibold, SheetColors::text()));
+    column->addWidget(makeLabel(QStringLiteral("Large file size"), 13.5, FontWeight::semibold, SheetColors::text()));
     TextLabel* label =
-        sheetLabel(largeFileText(settings.largeFileMinMB), 12.5, FontWeight::regular, SheetColors::muted());
+        makeLabel(largeFileText(settings.largeFileMinMB), 12.5, FontWeight::regular, SheetColors::muted());
     column->addWidget(label);
     m_largeFileLabel = label;
 
@@ -362,7 +355,7 @@ QWidget* SettingsController::buildScanning() {
     slider->setValue(sliderValue(settings.largeFileMinMB));
     connect(slider, &QSlider::valueChanged, this, [this](int value) { largeFileChanged(value); });
     m_largeFileSlider = slider;
-    addRow(stack, settingsRowViews(left, slider, true));
+    stack->addArranged(settingsRowViews(left, slider, true));
     return section;
 }
 
@@ -406,7 +399,7 @@ QWidget* SettingsController::buildProtected() {
     QWidget* section =
         sectionStack(QStringLiteral("Never touch"), QStringLiteral("Duskmere will skip these, always."), &stack);
 
-    stack->addArranged(sheetLabel(QStringLiteral("ALWAYS PROTECTED"), 11, FontWeight::semibold, SheetColors::muted()));
+    stack->addArranged(makeLabel(QStringLiteral("ALWAYS PROTECTED"), 11, FontWeight::semibold, SheetColors::muted()));
     stack->setCustomSpacingAfterLast(8);
     const int builtInCount = int(std::size(kAlwaysProtected));
     for (int i = 0; i < builtInCount; ++i) {
@@ -425,9 +418,9 @@ QWidget* SettingsController::buildProtected() {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(1);
         column->addWidget(
-            sheetLabel(QString::fromUtf8(kAlwaysProtected[i].title), 13.5, FontWeight::semibold, SheetColors::text()));
+            makeLabel(QString::fromUtf8(kAlwaysProtected[i].title), 13.5, FontWeight::semibold, SheetColors::text()));
         column->addWidget(
-            sheetLabel(QString::fromUtf8(kAlwaysProtected[i].detail), 12.5, FontWeight::regular, SheetColors::muted()));
+            makeLabel(QString::fromUtf8(kAlwaysProtected[i].detail), 12.5, FontWeight::regular, SheetColors::muted()));
 
         auto* content = new QHBoxLayout();
         content->setSpacing(12);
@@ -438,12 +431,12 @@ QWidget* SettingsController::buildProtected() {
     }
     stack->setCustomSpacingAfterLast(20);
     stack->addArranged(
-        sheetLabel(QStringLiteral("YOUR PROTECTED ITEMS"), 11, FontWeight::semibold, SheetColors::muted()));
+        makeLabel(QStringLiteral("YOUR PROTECTED ITEMS"), 11, FontWeight::semibold, SheetColors::muted()));
     stack->setCustomSpacingAfterLast(8);
 
     if (paths.isEmpty()) {
         stack->addArranged(
-            sheetLabel(QStringLiteral("Nothing added yet."), 12.5, FontWeight::regular, SheetColors::muted()));
+            makeLabel(QStringLiteral("Nothing added yet."), 12.5, FontWeight::regular, SheetColors::muted()));
     } else {
         for (qsizetype i = 0; i < paths.size(); ++i) {
             const QString path = paths[i];

@@ -77,7 +77,6 @@ private:
     QWidget* buildNotifications();
     QWidget* buildScanning();
     QWidget* buildProtected();
-    void addRow(StackLayout* section, QWidget* row);
 
     SettingsTab m_initialTab;
     SettingsTab m_tab;
