@@ -2,6 +2,7 @@
 
 #include "platform/ui/shadows.h"
 #include "platform/ui/shapes.h"
+#include "ui/sheets/sheet_helpers.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr double kPanelRadius = 26;
 const QColor kScrim(0, 0, 0, 102); // black at 0.4
 const QColor kShadow(0, 0, 0, 150);
 constexpr int kShadowOffsetY = 14;
@@ -30,7 +30,7 @@ protected:
             return;
         const qreal ratio = devicePixelRatioF();
         if (m_shadow.image.isNull() || m_shadowPanel != panel || m_shadowRatio != ratio) {
-            const QPainterPath shape = Shapes::roundedRect(QRectF(QPointF(), QSizeF(panel)), kPanelRadius);
+            const QPainterPath shape = Shapes::roundedRect(QRectF(QPointF(), QSizeF(panel)), sheetCornerRadius);
             m_shadow = Shadows::render(shape, kShadowRadius, kShadow, ratio);
             m_shadowPanel = panel;
             m_shadowRatio = ratio;
