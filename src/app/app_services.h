@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/never_touch.h"
 #include "engine/records.h"
 
 #include <QDateTime>
@@ -17,7 +18,7 @@ struct CacheScanOptions {
     bool includeEveryday = true;
     bool includeBuilders = true;
     bool includeBackups = true;
-    QStringList protectedPaths;
+    NeverTouch::ProtectedPaths protectedPaths;
 };
 
 // Outcome of one move to the Trash: the item's place in the Trash (absent when

@@ -117,11 +117,8 @@ void AppState::setAlertPresenter(std::function<void(const QString&, const QStrin
 
 void AppState::post() const { Notifications::postStateChanged(); }
 
-QSet<QString> AppState::protectedPathSet() {
-    QSet<QString> paths;
-    for (const QString& path : SettingsStore::current().protectedPaths)
-        paths.insert(FileServices::standardizedPath(path));
-    return paths;
+NeverTouch::ProtectedPaths AppState::protectedPaths() {
+    return NeverTouch::ProtectedPaths(SettingsStore::current().protectedPaths);
 }
 
 AppState::Hop AppState::mainHop() {
@@ -406,10 +403,10 @@ void AppState::loadScanCache() {
     }
 
     // A path the user protected after that scan must not come back picked.
-    const QSet<QString> protectedSet = protectedPathSet();
+    const NeverTouch::ProtectedPaths protectedSet = protectedPaths();
     m_items.clear();
     for (const CacheItem& item : cache->items)
-        if (!protectedSet.contains(FileServices::standardizedPath(item.path)))
+        if (!protectedSet.contains(item.path))
             m_items.append(item);
 
     m_largeFiles = cache->largeFiles;
@@ -595,7 +592,7 @@ void AppState::startScan() {
     options.includeEveryday = settings.scanEveryday;
     options.includeBuilders = settings.scanBuilders;
     options.includeBackups = settings.scanBackups;
-    options.protectedPaths = settings.protectedPaths;
+    options.protectedPaths = NeverTouch::ProtectedPaths(settings.protectedPaths);
     const qint64 threshold = largeFileThreshold(settings.largeFileMinMB);
 
     // The coordinator blocks its thread on the group; the background executor
@@ -835,14 +832,14 @@ void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) 
     post();
 
     // A path protected after the scan is refused here, whatever the mover allows.
-    const QSet<QString> protectedSet = protectedPathSet();
+    const NeverTouch::ProtectedPaths protectedSet = protectedPaths();
 
     const auto moveToTrash = m_services.moveFindingToTrash;
     inBackground([moveToTrash, picked, protectedSet, completion]() -> Step {
         CleanupResult result;
         for (const CacheItem& item : picked) {
             TrashOutcome outcome;
-            if (protectedSet.contains(FileServices::standardizedPath(item.path)))
+            if (protectedSet.contains(item.path))
                 outcome.error = CacheCleaner::CleanError::blocked(item.path).message();
             else
                 outcome = moveToTrash(item.path);

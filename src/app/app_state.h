@@ -150,8 +150,8 @@ private:
     struct ScanRun;
 
     void post() const;
-    // The user's never-touch list in standardized form.
-    static QSet<QString> protectedPathSet();
+    // The user's never-touch list, standardized once.
+    static NeverTouch::ProtectedPaths protectedPaths();
     void loadHistory();
     void loadScanCache();
     QList<CacheItem> pickedItems() const;
