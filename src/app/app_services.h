@@ -58,6 +58,8 @@ struct AppServices {
     std::function<std::optional<QString>(const TrashRecord&)> restoreFromTrash;
     // Place in the Trash of an item moved from `originalPath`, if still there.
     std::function<std::optional<QString>(const QString& originalPath)> findInTrash;
+    // The original path that the Trash records for the item at `trashPath`.
+    std::function<std::optional<QString>(const QString& trashPath)> recordedOriginal;
     // The plain move to the Trash (large files, app bundles).
     std::function<TrashOutcome(const QString& path)> trashItem;
     // Moves several files to the Trash in one call (large-file removal).

@@ -8,6 +8,7 @@
 #include "platform/file_services.h"
 #include "platform/user_defaults.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -957,17 +958,22 @@ void AppState::restoreHistoryEntry(const QUuid& id, bool /*fromUndo*/) {
         return;
     }
 
+    // A recorded Trash place counts only while the Trash's own record there
+    // still names the item: once the Trash is emptied, another item may have
+    // taken the name.
+    const auto stillThere = [this](const TrashRecord& r) {
+        return FileServices::itemExists(r.trashURL) &&
+               m_services.recordedOriginal(r.trashURL) == QDir::cleanPath(r.originalPath);
+    };
     const QList<TrashRecord> stored = entry.trashRecords();
-    const bool allPresent = !stored.isEmpty() && std::all_of(stored.begin(), stored.end(), [](const TrashRecord& r) {
-        return QFileInfo::exists(r.trashURL);
-    });
+    const bool allPresent = !stored.isEmpty() && std::all_of(stored.begin(), stored.end(), stillThere);
     QList<TrashRecord> records;
     if (allPresent) {
         records = stored;
     } else {
         for (const QString& path : entry.paths) {
-            const auto present = std::find_if(stored.begin(), stored.end(), [&path](const TrashRecord& r) {
-                return r.originalPath == path && QFileInfo::exists(r.trashURL);
+            const auto present = std::find_if(stored.begin(), stored.end(), [&path, &stillThere](const TrashRecord& r) {
+                return r.originalPath == path && stillThere(r);
             });
             if (present != stored.end()) {
                 records.append(*present);
@@ -1002,7 +1008,7 @@ void AppState::restoreTrashRecords(const QList<TrashRecord>& records, qint64 byt
         RestoreCounts counts;
         counts.missing = missing;
         for (const TrashRecord& record : records) {
-            if (!QFileInfo::exists(record.trashURL))
+            if (!FileServices::itemExists(record.trashURL))
                 ++counts.missing;
             else if (restore(record))
                 ++counts.failed;

@@ -11,15 +11,7 @@
 #include <system_error>
 
 namespace CacheCleaner {
-namespace {
-
-bool somethingAt(const QString& path) {
-    // A dangling symbolic link still occupies the place.
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-} // namespace
+namespace {} // namespace
 
 CleanError::CleanError(Kind kind, const QString& payload) :
     m_kind(kind), m_payload(payload), m_what(message().toUtf8()) {}
@@ -55,7 +47,7 @@ void restoreFromTrash(const TrashRecord& record) {
     const QString destination = FileServices::withoutTrailingSlashes(record.originalPath);
     const QString trashPath = FileServices::withoutTrailingSlashes(record.trashURL);
     const QString folder = QFileInfo(destination).path();
-    if (!somethingAt(folder)) {
+    if (!FileServices::itemExists(folder)) {
         std::error_code error;
         std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
         if (error)
@@ -64,9 +56,9 @@ void restoreFromTrash(const TrashRecord& record) {
     }
     const QString destinationTaken = QStringLiteral("Destination already exists: ") + record.originalPath;
     const QString missing = QStringLiteral("Missing from Trash: ") + record.name;
-    if (somethingAt(destination))
+    if (FileServices::itemExists(destination))
         throw CleanError::restoreFailed(destinationTaken);
-    if (!somethingAt(trashPath))
+    if (!FileServices::itemExists(trashPath))
         throw CleanError::restoreFailed(missing);
     // The move itself refuses to replace, so something that appears at the
     // destination after the check above is never overwritten either.

@@ -1,4 +1,5 @@
 #include "app/app_state_fixture.h"
+#include "platform/trash.h"
 
 namespace {
 
@@ -58,6 +59,23 @@ protected:
     void restore(const QUuid& id) {
         toastsBefore = spy.toasts().size();
         state->restoreHistoryEntry(id);
+    }
+
+    // The same findings, moved by the real Trash mover into the real Trash.
+    void useTheRealTrash() {
+        const AppServices live = AppServices::live();
+        services.moveFindingToTrash = live.moveFindingToTrash;
+        services.restoreFromTrash = live.restoreFromTrash;
+        services.findInTrash = live.findInTrash;
+        services.recordedOriginal = live.recordedOriginal;
+        const QList<CacheItem> items = state->items();
+        state.reset();
+        make();
+        A::setItems(*state, items);
+    }
+    static QString recordOf(const QString& trashPath) {
+        const QFileInfo item(trashPath);
+        return QFileInfo(item.path()).path() + "/info/" + item.fileName() + ".trashinfo";
     }
 
     QStringList alerts;
@@ -332,6 +350,48 @@ TEST_F(CleanupTest, ItemsWhoseTrashPathIsGoneAreLookedUpByOriginalPath) {
     EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Chrome/data.bin")));
     EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Slack/data.bin")));
     EXPECT_TRUE(state->history().isEmpty());
+}
+
+// Once the Trash is emptied, an unrelated item may take the freed name: the
+// entry's recorded place then holds someone else's item, which stays put.
+TEST_F(CleanupTest, ARestoreNeverTakesAnotherItemThatReusedTheTrashName) {
+    useTheRealTrash();
+    pick({"Slack"});
+    clean();
+    const HistoryEntry entry = state->history().at(0);
+    const QString trashPath = entry.trashPaths.at(0);
+    ASSERT_TRUE(QDir(trashPath).removeRecursively());
+    ASSERT_TRUE(QFile::remove(recordOf(trashPath)));
+    home.writeFile("Documents/Slack/notes.txt", 10);
+    ASSERT_EQ(Trash::moveToTrash(home.file("Documents/Slack")).trashPath, trashPath);
+
+    restore(entry.id);
+    waitForRestore();
+    QTest::qWait(100);
+    EXPECT_EQ(spy.toasts().last(), "Those items are no longer in the Trash. Empty Trash may have removed them.");
+    EXPECT_FALSE(QFileInfo::exists(home.file("Library/Caches/Slack")));
+    EXPECT_TRUE(QFileInfo::exists(trashPath + "/notes.txt"));
+    EXPECT_TRUE(QFileInfo::exists(recordOf(trashPath)));
+    EXPECT_EQ(state->history().size(), 1);
+}
+
+// A link goes to the Trash as the link, and a relative one that leads nowhere
+// from there still comes back.
+TEST_F(CleanupTest, ATrashedLinkComesBack) {
+    ASSERT_TRUE(QFile::link("Chrome", home.file("Library/Caches/current")));
+    A::setItems(*state,
+                {finding("current", 10, CacheSafety::safe, CacheCategory::apps, home.file("Library/Caches/current"))});
+    useTheRealTrash();
+    state->selectSafeOnly();
+    clean();
+    ASSERT_EQ(state->history().size(), 1);
+    EXPECT_FALSE(QFileInfo(home.file("Library/Caches/current")).isSymLink());
+
+    undo();
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Restored to the original locations · " + AppFormat::bytes(10) + ".");
+    EXPECT_EQ(QFileInfo(home.file("Library/Caches/current")).symLinkTarget(), home.file("Library/Caches/Chrome"));
+    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Chrome/data.bin")));
 }
 
 TEST_F(CleanupTest, ASecondPressWhileRestoringIsIgnored) {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QSemaphore>
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ struct FakeWorld {
     QStringList refusedPaths; // the fake mover fails these
     std::atomic<int> cacheScans = 0, largeFileScans = 0, appScans = 0, mapMeasures = 0, restores = 0;
     QString trashFolder;
+    QHash<QString, QString> origins; // Trash path -> original path, as the Trash records it
 
     // Moves `path` into the fake Trash under a free name.
     TrashOutcome moveToTrash(const QString& path) {
@@ -83,6 +85,7 @@ struct FakeWorld {
             target = trashFolder + "/" + name + " " + QString::number(n);
         if (!QDir().rename(path, target))
             return {std::nullopt, QStringLiteral("Cannot move ") + path};
+        origins.insert(target, path);
         return {target, std::nullopt};
     }
 };
@@ -159,6 +162,12 @@ inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
         return std::nullopt;
     };
     s.findInTrash = [](const QString&) -> std::optional<QString> { return std::nullopt; };
+    s.recordedOriginal = [world](const QString& trashPath) -> std::optional<QString> {
+        QMutexLocker lock(&world->mutex);
+        if (!world->origins.contains(trashPath))
+            return std::nullopt;
+        return world->origins.value(trashPath);
+    };
     s.now = [world] {
         QMutexLocker lock(&world->mutex);
         return world->now;

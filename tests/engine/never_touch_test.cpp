@@ -43,9 +43,9 @@ TEST(NeverTouch, MoveRulesDifferFromTheScannersOnPurpose) {
         bool scan;
         bool move;
     } cases[] = {
-        {"/a/.env", true, true},          {"/a/.envrc", true, true},         // the fragment ".env"
-        {"/a/id_ecdsa_old", true, true},  {"/a/.git", true, true},           //
-        {"/a/x.gitkeep", false, false},   {"/a/Library/Caches/x", false, false},
+        {"/a/.env", true, true},         {"/a/.envrc", true, true}, // the fragment ".env"
+        {"/a/id_ecdsa_old", true, true}, {"/a/.git", true, true},   //
+        {"/a/x.gitkeep", false, false},  {"/a/Library/Caches/x", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NeverTouch::isBlockedForScan(c.path), c.scan) << qPrintable(c.path);
