@@ -64,6 +64,17 @@ void keepUnreadable(const QString& key, const QByteArray& bytes) {
         UserDefaults::standard().setData(side, bytes);
 }
 
+// The data stored under `key`. Something stored there in another form (text,
+// a bare array, broken base64) is kept aside like a document that does not
+// decode, in the form the preferences hold it.
+std::optional<QByteArray> storedDocument(const QString& key) {
+    if (std::optional<QByteArray> data = UserDefaults::standard().data(key))
+        return data;
+    if (const std::optional<QByteArray> form = UserDefaults::standard().storedForm(key))
+        keepUnreadable(key, *form);
+    return std::nullopt;
+}
+
 constexpr int historyLimit = 100;
 
 QString summaryOf(const QStringList& names) {
@@ -353,7 +364,7 @@ void AppState::pickSafeFindingsAndInspect() {
 // ---- Persistence ----
 
 void AppState::loadHistory() {
-    const std::optional<QByteArray> data = UserDefaults::standard().data(historyKey);
+    const std::optional<QByteArray> data = storedDocument(historyKey);
     if (!data)
         return;
     std::optional<QList<HistoryEntry>> decoded = decodeHistoryDocument(*data);
@@ -362,6 +373,13 @@ void AppState::loadHistory() {
         return;
     }
     m_history = std::move(*decoded);
+    // A restore removes its entry by id, so each entry needs one of its own.
+    QSet<QUuid> seen;
+    for (HistoryEntry& entry : m_history) {
+        if (seen.contains(entry.id))
+            entry.id = QUuid::createUuid();
+        seen.insert(entry.id);
+    }
 }
 
 void AppState::saveHistory() { UserDefaults::standard().setData(historyKey, encodeHistoryDocument(m_history)); }
@@ -388,8 +406,7 @@ void AppState::saveScanCache() {
 }
 
 void AppState::loadScanCache() {
-    UserDefaults& defaults = UserDefaults::standard();
-    const std::optional<QByteArray> data = defaults.data(scanCacheKey);
+    const std::optional<QByteArray> data = storedDocument(scanCacheKey);
     if (!data)
         return;
     const std::optional<ScanCache> cache = decodeScanCacheDocument(*data);
@@ -399,7 +416,7 @@ void AppState::loadScanCache() {
     }
     const double age = static_cast<double>(cache->savedAt.msecsTo(m_services.now())) / 1000.0;
     if (age > scanCacheMaxAge) {
-        defaults.remove(scanCacheKey);
+        UserDefaults::standard().remove(scanCacheKey);
         return;
     }
 

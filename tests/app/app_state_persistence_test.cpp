@@ -1,4 +1,5 @@
 #include "app/app_state_fixture.h"
+#include "support/files.h"
 
 namespace {
 
@@ -149,6 +150,56 @@ TEST_F(PersistenceTest, UnreadableDocumentsAreIgnoredAndKeptAside) {
     EXPECT_EQ(UserDefaults::standard().data(AppState::unreadableKey(AppState::historyKey)), history);
     EXPECT_EQ(UserDefaults::standard().data(AppState::unreadableKey(AppState::scanCacheKey)), cache);
     EXPECT_EQ(decodeHistoryDocument(*UserDefaults::standard().data(AppState::historyKey)), QList<HistoryEntry>{});
+}
+
+// A stored history that is not data at all is kept aside too, in the form the
+// preferences hold it, before the next save replaces it.
+TEST_F(PersistenceTest, EveryUndecodableFormIsKeptAside) {
+    const struct {
+        const char* what;
+        QByteArray stored;
+    } cases[] = {
+        {"text", R"({"type":"string","value":"[]"})"},
+        {"a bare array", R"([{"id":"x"}])"},
+        {"broken base64", R"({"type":"data","value":"%%%"})"},
+        {"a number", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::writeFile(UserDefaults::standardFilePath(), R"({"duskmere.history.v1": )" + c.stored +
+                                                                         R"(, "duskmere.scanCache.v1": )" + c.stored +
+                                                                         "}");
+        UserDefaults::resetStandardForTesting();
+        make();
+        EXPECT_TRUE(state->history().isEmpty());
+        EXPECT_TRUE(state->items().isEmpty());
+        state->saveHistory();
+        state->saveScanCache();
+        EXPECT_EQ(UserDefaults::standard().data(AppState::unreadableKey(AppState::historyKey)), c.stored);
+        EXPECT_EQ(UserDefaults::standard().data(AppState::unreadableKey(AppState::scanCacheKey)), c.stored);
+        state.reset();
+    }
+}
+
+TEST_F(PersistenceTest, EntriesSharingAnIdAreRestoredOneAtATime) {
+    const QString first = home.writeFile("Library/Caches/First/data", 10);
+    const QString second = home.writeFile("Library/Caches/Second/data", 10);
+    const QUuid shared = QUuid::createUuid();
+    const QString firstTrash = *world->moveToTrash(first).trashPath;
+    const QString secondTrash = *world->moveToTrash(second).trashPath;
+    const HistoryEntry a{shared, world->now, 10, "First", {first}, {firstTrash}, {"First"}, false};
+    const HistoryEntry b{shared, world->now, 20, "Second", {second}, {secondTrash}, {"Second"}, false};
+    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument({a, b}));
+    make();
+    ASSERT_EQ(state->history().size(), 2);
+    EXPECT_NE(state->history().at(0).id, state->history().at(1).id);
+
+    state->restoreHistoryEntry(shared);
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !spy.toasts().isEmpty(); }));
+    ASSERT_EQ(state->history().size(), 1);
+    EXPECT_EQ(state->history().at(0).summary, "Second");
+    EXPECT_TRUE(QFileInfo::exists(first));
+    EXPECT_FALSE(QFileInfo::exists(second));
 }
 
 TEST_F(PersistenceTest, HistoryLoadsAtCreationNewestFirst) {

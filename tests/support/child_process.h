@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace testing_support {
 
@@ -10,5 +11,8 @@ namespace testing_support {
 // exit code, or nothing when it had to be killed or died of a signal. For
 // work that may hang: the test fails instead of the suite stalling.
 std::optional<int> runInChild(const std::function<int()>& body, int timeoutMs = 10000);
+
+// The same for `count` children running at once; child i runs body(i).
+std::vector<std::optional<int>> runInChildren(int count, const std::function<int(int)>& body, int timeoutMs = 10000);
 
 } // namespace testing_support
