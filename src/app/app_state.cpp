@@ -2,6 +2,7 @@
 
 #include "app/notifications.h"
 #include "app/settings_store.h"
+#include "engine/byte_count.h"
 #include "engine/cache_cleaner.h"
 #include "engine/map_palette.h"
 #include "platform/dispatch.h"
@@ -46,11 +47,7 @@ QColor restoredSliceColor(const QString& name) {
 
 // Sum of the bytes of the findings that `keep` accepts.
 qint64 bytesOf(const QList<CacheItem>& items, const std::function<bool(const CacheItem&)>& keep) {
-    qint64 sum = 0;
-    for (const CacheItem& item : items)
-        if (keep(item))
-            sum += item.bytes;
-    return sum;
+    return ByteCount::sum(items, [&keep](const CacheItem& item) { return keep(item) ? item.bytes : 0; });
 }
 
 bool containsLower(const QString& text, const QString& loweredNeedle) { return text.toLower().contains(loweredNeedle); }
@@ -210,22 +207,16 @@ std::optional<CacheItem> AppState::selectedItem() const {
 }
 
 qint64 AppState::largeFilesBytes() const {
-    qint64 sum = 0;
-    for (const LargeFileItem& file : m_largeFiles)
-        sum += file.bytes;
-    return sum;
+    return ByteCount::sum(m_largeFiles, [](const LargeFileItem& file) { return file.bytes; });
 }
 
 qint64 AppState::appsBytes() const {
-    qint64 sum = 0;
-    for (const AppLeftover& app : m_apps) {
+    return ByteCount::sum(m_apps, [this](const AppLeftover& app) {
         const bool nested = std::any_of(m_apps.begin(), m_apps.end(), [&app](const AppLeftover& other) {
             return isInside(app.bundlePath, other.bundlePath);
         });
-        if (!nested)
-            sum += app.appBytes;
-    }
-    return sum;
+        return nested ? 0 : app.appBytes;
+    });
 }
 
 QList<AppLeftover> AppState::visibleApps() const {
@@ -490,10 +481,10 @@ QList<MapSlice> AppState::diskBarSlices() {
         if (index >= 0) {
             buckets[index] = slice;
         } else if (slice.name == QLatin1String("iCloud Drive") || slice.name == QLatin1String("Other")) {
-            otherBytes += slice.bytes;
+            otherBytes = ByteCount::add(otherBytes, slice.bytes);
             otherChildren.append(slice.children);
         } else {
-            otherBytes += slice.bytes;
+            otherBytes = ByteCount::add(otherBytes, slice.bytes);
         }
     }
 
@@ -504,9 +495,7 @@ QList<MapSlice> AppState::diskBarSlices() {
     if (otherBytes > 0)
         bar.append(makeSlice(QStringLiteral("Other"), otherBytes, Theme::mapOther(), otherChildren));
 
-    qint64 sum = 0;
-    for (const MapSlice& slice : bar)
-        sum += slice.bytes;
+    const qint64 sum = ByteCount::sum(bar, [](const MapSlice& slice) { return slice.bytes; });
     const qint64 used = m_disk.used;
 
     if (used < 1 || sum < 1) {
@@ -519,7 +508,7 @@ QList<MapSlice> AppState::diskBarSlices() {
     }
 
     constexpr qint64 tolerance = 1'000'001;
-    const qint64 difference = used - sum;
+    const qint64 difference = ByteCount::subtract(used, sum);
     auto findNamed = [&bar](const QString& name) {
         return std::find_if(bar.begin(), bar.end(), [&name](const MapSlice& s) { return s.name == name; });
     };
@@ -528,16 +517,16 @@ QList<MapSlice> AppState::diskBarSlices() {
         if (auto system = findNamed(QStringLiteral("System")); system != bar.end()) {
             QList<MapChild> children = system->children;
             children.append(makeChild(QStringLiteral("Other system"), difference));
-            *system = makeSlice(system->name, system->bytes + difference, system->color, children);
+            *system = makeSlice(system->name, ByteCount::add(system->bytes, difference), system->color, children);
         } else if (auto other = findNamed(QStringLiteral("Other")); other != bar.end()) {
-            *other = makeSlice(other->name, other->bytes + difference, other->color, other->children);
+            *other = makeSlice(other->name, ByteCount::add(other->bytes, difference), other->color, other->children);
         } else {
             bar.append(makeSlice(QStringLiteral("System"), difference, Theme::mapSystem(),
                                  {makeChild(QStringLiteral("macOS & system data"), difference)}));
         }
     } else if (difference <= -tolerance) {
         // Each of the two names is visited once; what cannot be trimmed is dropped.
-        qint64 excess = -difference;
+        qint64 excess = ByteCount::subtract(0, difference);
         for (const QString& name : {QStringLiteral("System"), QStringLiteral("Other")}) {
             if (excess <= 0)
                 break;
@@ -874,7 +863,7 @@ void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) 
             record.name = item.name;
             result.records.append(record);
             result.names.append(item.name);
-            result.total += item.bytes;
+            result.total = ByteCount::add(result.total, item.bytes);
         }
         return [picked, result, completion](AppState& state) {
             QSet<QUuid> moved;
@@ -1072,11 +1061,9 @@ void AppState::finishRestore(const RestoreCounts& counts, qint64 bytes, std::opt
 // ---- Large-file removal and app uninstall ----
 
 qint64 AppState::largeFileSelectedBytes() const {
-    qint64 sum = 0;
-    for (const LargeFileItem& file : m_largeFiles)
-        if (m_largeFileSelection.contains(file.id))
-            sum += file.bytes;
-    return sum;
+    return ByteCount::sum(m_largeFiles, [this](const LargeFileItem& file) {
+        return m_largeFileSelection.contains(file.id) ? file.bytes : 0;
+    });
 }
 
 void AppState::toggleLargeFileSelection(const QUuid& id) {
@@ -1140,7 +1127,7 @@ void AppState::finishLargeFileRemoval(const QList<LargeFileItem>& picked, const 
     auto credit = [&](PickedFile& file, const QString& originalPath, const QString& trashPath, const QString& name) {
         file.credited = true;
         movedIDs.insert(file.id);
-        total += file.bytes;
+        total = ByteCount::add(total, file.bytes);
         TrashRecord record;
         record.originalPath = originalPath;
         record.trashURL = trashPath;

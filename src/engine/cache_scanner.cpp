@@ -1,5 +1,6 @@
 #include "engine/cache_scanner.h"
 
+#include "engine/byte_count.h"
 #include "engine/cache_catalog.h"
 #include "engine/folder_sizer.h"
 #include "engine/kind_names.h"
@@ -198,7 +199,7 @@ QList<CacheItem> scan(const QString& home, bool includeEveryday, bool includeBui
         const Candidate& c = sorted[i];
         const qint64 size = FolderSizer::bytes(c.path, measureTimeout);
         if (size >= minimumBytes) {
-            total += size;
+            total = ByteCount::add(total, size);
             found.append(CacheItem{QUuid::createUuid(), c.name, c.path, size, c.category, c.safety, c.detail,
                                    c.genericName, c.willComeBack});
         }

@@ -82,6 +82,27 @@ TEST_F(PersistenceTest, RestoresTheLastScanWithSafePicksAndColoursByName) {
     EXPECT_EQ(map.last().bytes, world->disk.free);
 }
 
+// Stored byte counts may be any 64-bit number: the totals saturate.
+TEST_F(PersistenceTest, HugeStoredCountsSaturateTheTotals) {
+    constexpr qint64 kHuge = 5'000'000'000'000'000'000;
+    ScanCache cache = cacheSavedSecondsAgo(10);
+    cache.items = {finding("A", kHuge), finding("B", kHuge, CacheSafety::askFirst, CacheCategory::developer)};
+    cache.largeFiles = {LargeFileItem{QUuid::createUuid(), "a", "~", "/h/a", kHuge, "1 year", "Movie"},
+                        LargeFileItem{QUuid::createUuid(), "b", "~", "/h/b", kHuge, "1 year", "Movie"}};
+    cache.apps = {AppLeftover{QUuid::createUuid(), "X", kHuge, 0, "today", "/Applications/X.app"},
+                  AppLeftover{QUuid::createUuid(), "Y", kHuge, 0, "today", "/Applications/Y.app"}};
+    store(cache);
+    make();
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(state->scanProgress().foundBytes, kMax);
+    EXPECT_EQ(state->totalFoundBytes(), kMax);
+    EXPECT_EQ(state->safeBytes(), kHuge);
+    EXPECT_EQ(state->largeFilesBytes(), kMax);
+    EXPECT_EQ(state->appsBytes(), kMax);
+    state->selectSafeOnly();
+    EXPECT_EQ(state->selectedBytes(), kHuge);
+}
+
 TEST_F(PersistenceTest, ACacheWithoutFindingsOrMapStillCountsAsAMap) {
     ScanCache cache = cacheSavedSecondsAgo(10);
     cache.items.clear();

@@ -42,6 +42,14 @@ TEST_F(DiskBarTest, Scenarios) {
         QStringList expected;
     };
     const std::vector<Case> cases = {
+        {"areas too large to add up: the sum saturates, nothing is left to trim",
+         {slice("Apps", 5'000'000'000'000'000'000), slice("Documents", 5'000'000'000'000'000'000)},
+         80 * GB,
+         {"Apps:5000000000000000000", "Documents:5000000000000000000", "Free:" + n(100 * GB)}},
+        {"areas too large to add up: Other is trimmed to what is used",
+         {slice("iCloud Drive", 5'000'000'000'000'000'000), slice("Other", 5'000'000'000'000'000'000)},
+         80 * GB,
+         {"Other:" + n(80 * GB), "Free:" + n(100 * GB)}},
         {"exact fit, Free from the disk",
          {slice("Apps", 50 * GB), slice("Documents", 30 * GB), slice("Free", 1)},
          80 * GB,
