@@ -198,8 +198,11 @@ TEST_F(RemovalTest, UninstallMovesTheBundleAndTheAppsInsideIt) {
     EXPECT_EQ(state->history().at(0).summary, "Studio and leftovers");
     EXPECT_TRUE(UserDefaults::standard().contains(AppState::scanCacheKey));
 
+    // The bundle is back before the restore reports on the main thread: wait for its toast.
+    const qsizetype toasts = spy.toasts().size();
     state->undoLastCleanup();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return QFileInfo::exists(studio.bundlePath); }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return spy.toasts().size() > toasts; }));
+    EXPECT_TRUE(QFileInfo::exists(studio.bundlePath));
     ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
     EXPECT_TRUE(state->history().isEmpty());
 }
