@@ -4,7 +4,7 @@
 #include "app/settings_store.h"
 #include "engine/byte_count.h"
 #include "engine/cache_cleaner.h"
-#include "engine/map_palette.h"
+#include "engine/map_shaping.h"
 #include "platform/dispatch.h"
 #include "platform/file_services.h"
 #include "platform/user_defaults.h"
@@ -16,34 +16,6 @@
 #include <limits>
 
 namespace {
-
-MapSlice makeSlice(const QString& name, qint64 bytes, const QColor& color, QList<MapChild> children = {}) {
-    MapSlice slice;
-    slice.id = QUuid::createUuid();
-    slice.name = name;
-    slice.bytes = bytes;
-    slice.color = color;
-    slice.children = std::move(children);
-    return slice;
-}
-
-MapChild makeChild(const QString& name, qint64 bytes) {
-    MapChild child;
-    child.id = QUuid::createUuid();
-    child.name = name;
-    child.bytes = bytes;
-    return child;
-}
-
-// Colour of a slice given back from the scan cache, by its exact name.
-// Two names of older areas come on top of the palette's own choice.
-QColor restoredSliceColor(const QString& name) {
-    if (name == QLatin1String("Photos & Media"))
-        return Theme::mapPhotos();
-    if (name == QLatin1String("iCloud Drive"))
-        return Theme::mapICloud();
-    return Theme::mapColor(name);
-}
 
 // Sum of the bytes of the findings that `keep` accepts.
 qint64 bytesOf(const QList<CacheItem>& items, const std::function<bool(const CacheItem&)>& keep) {
@@ -379,15 +351,8 @@ void AppState::saveScanCache() {
     ScanCache cache;
     cache.savedAt = m_services.now();
     cache.items = m_items;
-    if (m_storageMapSlices) {
-        for (const MapSlice& slice : *m_storageMapSlices) {
-            ScanCache::PersistedMapSlice persisted;
-            persisted.name = slice.name;
-            persisted.bytes = slice.bytes;
-            persisted.children = slice.children;
-            cache.map.append(persisted);
-        }
-    }
+    if (m_storageMapSlices)
+        cache.map = MapShaping::persisted(*m_storageMapSlices);
     cache.largeFiles = m_largeFiles;
     cache.apps = m_apps;
     cache.diskTotal = m_disk.total;
@@ -422,11 +387,7 @@ void AppState::loadScanCache() {
     m_apps = cache->apps;
     pickSafeFindingsAndInspect();
 
-    QList<MapSlice> slices;
-    for (const ScanCache::PersistedMapSlice& persisted : cache->map)
-        slices.append(
-            makeSlice(persisted.name, persisted.bytes, restoredSliceColor(persisted.name), persisted.children));
-    m_storageMapSlices = slices;
+    m_storageMapSlices = MapShaping::restored(cache->map);
 
     if (cache->diskTotal > 0) {
         m_disk.total = cache->diskTotal;
@@ -439,113 +400,15 @@ void AppState::loadScanCache() {
 // ---- Disk bar and storage map ----
 
 void AppState::patchStorageMapDiskTotals() {
-    if (!m_storageMapSlices || m_storageMapSlices->isEmpty())
-        return;
-    QList<MapSlice>& slices = *m_storageMapSlices;
-    for (MapSlice& slice : slices) {
-        if (slice.name == QLatin1String("Free")) {
-            slice = makeSlice(QStringLiteral("Free"), std::max<qint64>(0, m_disk.free), slice.color);
-            return;
-        }
-    }
-    if (m_disk.free > 0)
-        slices.append(makeSlice(QStringLiteral("Free"), m_disk.free, Theme::mapFree()));
+    if (m_storageMapSlices)
+        m_storageMapSlices = MapShaping::withLiveFreeSpace(*m_storageMapSlices, m_disk);
 }
 
-QList<MapSlice> AppState::mapSlices() const {
-    if (m_storageMapSlices && !m_storageMapSlices->isEmpty())
-        return *m_storageMapSlices;
-    QList<MapSlice> fallback;
-    if (m_disk.used >= 1)
-        fallback.append(makeSlice(QStringLiteral("Used"), m_disk.used, Theme::mapOther()));
-    if (m_disk.free > 0)
-        fallback.append(makeSlice(QStringLiteral("Free"), m_disk.free, Theme::mapFree()));
-    return fallback;
-}
+QList<MapSlice> AppState::mapSlices() const { return MapShaping::mapSlices(m_storageMapSlices, m_disk); }
 
 QList<MapSlice> AppState::diskBarSlices() {
-    if (!m_storageMapSlices && !m_isMeasuringStorageMap && !m_isScanning)
-        beginStorageMapMeasure(false);
-
-    static const QStringList bucketNames = {QStringLiteral("Apps"),     QStringLiteral("Documents"),
-                                            QStringLiteral("Messages"), QStringLiteral("Developer"),
-                                            QStringLiteral("Photos"),   QStringLiteral("System")};
-    std::optional<MapSlice> buckets[6];
-    qint64 otherBytes = 0;
-    QList<MapChild> otherChildren;
-    for (const MapSlice& slice : m_storageMapSlices.value_or(QList<MapSlice>{})) {
-        if (slice.name == QLatin1String("Free") || slice.name == QLatin1String("Used") || slice.bytes <= 0)
-            continue;
-        const QString bucket = slice.name == QLatin1String("Photos & Media") ? QStringLiteral("Photos") : slice.name;
-        const qsizetype index = bucketNames.indexOf(bucket);
-        if (index >= 0) {
-            buckets[index] = slice;
-        } else if (slice.name == QLatin1String("iCloud Drive") || slice.name == QLatin1String("Other")) {
-            otherBytes = ByteCount::add(otherBytes, slice.bytes);
-            otherChildren.append(slice.children);
-        } else {
-            otherBytes = ByteCount::add(otherBytes, slice.bytes);
-        }
-    }
-
-    QList<MapSlice> bar;
-    for (const std::optional<MapSlice>& bucket : buckets)
-        if (bucket)
-            bar.append(*bucket);
-    if (otherBytes > 0)
-        bar.append(makeSlice(QStringLiteral("Other"), otherBytes, Theme::mapOther(), otherChildren));
-
-    const qint64 sum = ByteCount::sum(bar, [](const MapSlice& slice) { return slice.bytes; });
-    const qint64 used = m_disk.used;
-
-    if (used < 1 || sum < 1) {
-        QList<MapSlice> fallback;
-        if (used >= 1)
-            fallback.append(makeSlice(QStringLiteral("Used"), used, Theme::mapApps()));
-        if (m_disk.free > 0)
-            fallback.append(makeSlice(QStringLiteral("Free"), m_disk.free, Theme::mapFree()));
-        return fallback;
-    }
-
-    constexpr qint64 tolerance = 1'000'001;
-    const qint64 difference = ByteCount::subtract(used, sum);
-    auto findNamed = [&bar](const QString& name) {
-        return std::find_if(bar.begin(), bar.end(), [&name](const MapSlice& s) { return s.name == name; });
-    };
-
-    if (difference >= tolerance) {
-        if (auto system = findNamed(QStringLiteral("System")); system != bar.end()) {
-            QList<MapChild> children = system->children;
-            children.append(makeChild(QStringLiteral("Other system"), difference));
-            *system = makeSlice(system->name, ByteCount::add(system->bytes, difference), system->color, children);
-        } else if (auto other = findNamed(QStringLiteral("Other")); other != bar.end()) {
-            *other = makeSlice(other->name, ByteCount::add(other->bytes, difference), other->color, other->children);
-        } else {
-            bar.append(makeSlice(QStringLiteral("System"), difference, Theme::mapSystem(),
-                                 {makeChild(QStringLiteral("macOS & system data"), difference)}));
-        }
-    } else if (difference <= -tolerance) {
-        // Each of the two names is visited once; what cannot be trimmed is dropped.
-        qint64 excess = ByteCount::subtract(0, difference);
-        for (const QString& name : {QStringLiteral("System"), QStringLiteral("Other")}) {
-            if (excess <= 0)
-                break;
-            auto slice = findNamed(name);
-            if (slice == bar.end())
-                continue;
-            const qint64 taken = std::min(excess, slice->bytes);
-            excess -= taken;
-            const qint64 remaining = slice->bytes - taken;
-            if (remaining < tolerance)
-                bar.erase(slice);
-            else
-                *slice = makeSlice(slice->name, remaining, slice->color, slice->children);
-        }
-    }
-
-    if (m_disk.free >= 1)
-        bar.append(makeSlice(QStringLiteral("Free"), m_disk.free, Theme::mapFree()));
-    return bar;
+    ensureStorageMap();
+    return MapShaping::diskBarSlices(m_storageMapSlices, m_disk);
 }
 
 // ---- Combined scan, storage-map measurement and the on-demand loaders ----

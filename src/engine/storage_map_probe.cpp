@@ -2,6 +2,7 @@
 
 #include "engine/byte_count.h"
 #include "engine/folder_sizer.h"
+#include "engine/map_area.h"
 #include "engine/map_palette.h"
 #include "engine/photos_sizer.h"
 #include "platform/file_services.h"
@@ -215,26 +216,26 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
         systemParts.push_back(part(QStringLiteral("macOS, Homebrew, and system data"), systemRest));
 
     Result result;
-    const auto addSlice = [&result](const QString& name, qint64 bytes, const QList<MapChild>& parts) {
+    const auto addSlice = [&result](MapArea area, qint64 bytes, const QList<MapChild>& parts) {
         if (bytes <= 0)
             return;
         MapSlice slice;
         slice.id = QUuid::createUuid();
-        slice.name = name;
+        slice.name = rawValue(area);
         slice.bytes = bytes;
-        slice.color = Theme::mapColor(name);
+        slice.color = MapPalette::mapColor(area);
         for (const MapChild& child : parts)
             if (child.bytes > 0)
                 slice.children.push_back(child);
         result.slices.push_back(slice);
     };
-    addSlice(QStringLiteral("Apps"), appsArea, appParts);
-    addSlice(QStringLiteral("Documents"), documentsArea, documentParts);
-    addSlice(QStringLiteral("Messages"), messages, messageParts);
-    addSlice(QStringLiteral("Developer"), developerArea, developerParts);
-    addSlice(QStringLiteral("Photos"), photos, photoParts);
-    addSlice(QStringLiteral("System"), systemArea, systemParts);
-    addSlice(QStringLiteral("Free"), disk.free, {});
+    addSlice(MapArea::apps, appsArea, appParts);
+    addSlice(MapArea::documents, documentsArea, documentParts);
+    addSlice(MapArea::messages, messages, messageParts);
+    addSlice(MapArea::developer, developerArea, developerParts);
+    addSlice(MapArea::photos, photos, photoParts);
+    addSlice(MapArea::system, systemArea, systemParts);
+    addSlice(MapArea::free, disk.free, {});
 
     report(1.0, QStringLiteral("Disk map"));
     return result;

@@ -103,7 +103,7 @@ inline CacheItem finding(const QString& name, qint64 bytes, CacheSafety safety =
 }
 
 inline MapSlice slice(const QString& name, qint64 bytes, QList<MapChild> children = {}) {
-    return MapSlice{QUuid::createUuid(), name, bytes, Theme::mapColor(name), std::move(children)};
+    return MapSlice{QUuid::createUuid(), name, bytes, MapPalette::mapColor(name), std::move(children)};
 }
 
 inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {

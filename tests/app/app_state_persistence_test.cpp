@@ -69,8 +69,9 @@ TEST_F(PersistenceTest, RestoresTheLastScanWithSafePicksAndColoursByName) {
 
     const QList<MapSlice> map = *state->storageMapSlices();
     const std::vector<std::pair<QString, QColor>> expected = {
-        {"Apps", Theme::mapApps()},       {"Photos & Media", Theme::mapPhotos()}, {"iCloud Drive", Theme::mapICloud()},
-        {"Messages", Theme::mapICloud()}, {"Other", Theme::mapOther()},           {"Free", Theme::mapFree()}};
+        {"Apps", MapPalette::mapApps()},           {"Photos & Media", MapPalette::mapPhotos()},
+        {"iCloud Drive", MapPalette::mapICloud()}, {"Messages", MapPalette::mapICloud()},
+        {"Other", MapPalette::mapOther()},         {"Free", MapPalette::mapFree()}};
     ASSERT_EQ(map.size(), qsizetype(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(map[i].name, expected[i].first);
@@ -146,7 +147,7 @@ TEST_F(PersistenceTest, SavedScanCacheLoadsBackAsItWasSaved) {
     state.reset();
     make();
     EXPECT_EQ(state->items(), items);
-    EXPECT_EQ(state->storageMapSlices()->at(0).color, Theme::mapDocuments());
+    EXPECT_EQ(state->storageMapSlices()->at(0).color, MapPalette::mapDocuments());
 }
 
 TEST_F(PersistenceTest, NoMapIsSavedAsAnEmptyList) {
