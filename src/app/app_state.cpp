@@ -1,5 +1,6 @@
 #include "app/app_state.h"
 
+#include "app/combined_scan.h"
 #include "app/notifications.h"
 #include "app/settings_store.h"
 #include "engine/byte_count.h"
@@ -413,23 +414,7 @@ QList<MapSlice> AppState::diskBarSlices() {
 
 // ---- Combined scan, storage-map measurement and the on-demand loaders ----
 
-// Cells one combined scan shares between its coordinator, its tasks and the
-// main thread. Each result slot is written by one task before it leaves the
-// group and read by the merge after the wait.
-struct AppState::ScanRun {
-    QList<CacheItem> findings;
-    QList<LargeFileItem> largeFiles;
-    QList<AppLeftover> apps;
-    double lastPostedFraction = -1; // main thread only
-};
-
-qint64 AppState::largeFileThreshold(qint64 largeFileMinMB) {
-    constexpr qint64 megabyte = 1'000'000;
-    const qint64 mb = std::max<qint64>(largeFileMinMB, 50);
-    if (mb > std::numeric_limits<qint64>::max() / megabyte)
-        return std::numeric_limits<qint64>::max();
-    return mb * megabyte;
-}
+qint64 AppState::largeFileThreshold(qint64 largeFileMinMB) { return CombinedScan::largeFileThreshold(largeFileMinMB); }
 
 void AppState::startScan() {
     if (m_isScanning || m_isCleaning)
@@ -440,20 +425,12 @@ void AppState::startScan() {
     m_selectedItemID.reset();
     m_largeFiles.clear();
     m_largeFileSelection.clear();
-
-    m_junkScanFraction = 0;
-    m_mapScanFraction = 0;
-    m_junkScanFinished = false;
-    m_mapScanFinished = false;
-    m_scanFoundBytes = 0;
-    m_scanFoundCount = 0;
-    m_mapPhaseLabel = QStringLiteral("Disk map");
-    m_awaitingFinderAllow = false;
+    m_scanBlend.start();
     m_scanProgress = ScanProgress{0, QStringLiteral("Starting scan…"), 0, 0, std::nullopt};
 
     m_disk = m_services.currentDisk();
     post();
-    publishCombinedScanProgress(true);
+    publishScanProgress(true);
     beginStorageMapMeasure(true);
 
     const AppSettings settings = SettingsStore::current();
@@ -463,86 +440,48 @@ void AppState::startScan() {
     options.includeBuilders = settings.scanBuilders;
     options.includeBackups = settings.scanBackups;
     options.protectedPaths = NeverTouch::ProtectedPaths(settings.protectedPaths);
-    const qint64 threshold = largeFileThreshold(settings.largeFileMinMB);
 
-    // The coordinator blocks its thread on the group; the background executor
-    // grows for it, so the three tasks always get threads of their own.
-    const AppServices services = m_services;
     const Hop hop = mainHop();
-    auto run = std::make_shared<ScanRun>();
-
-    Dispatch::globalAsync([services, options, threshold, run, hop] {
-        Dispatch::Group group; // copies share one count
-
-        group.enter();
-        Dispatch::globalAsync([services, options, run, hop, group]() mutable {
-            run->findings = services.scanCaches(options, [run, hop](const ScanProgress& report) {
-                hop([run, report](AppState& state) {
-                    state.m_junkScanFraction = std::min(report.fraction * 0.88, 0.88);
-                    state.m_scanFoundBytes = report.foundBytes;
-                    state.m_scanFoundCount = report.foundCount;
-                    const double shown = state.combinedScanFraction();
-                    const bool notify = report.fraction >= 1 || shown - run->lastPostedFraction >= 0.01;
-                    if (notify)
-                        run->lastPostedFraction = shown;
-                    state.publishCombinedScanProgress(notify);
-                });
-            });
-            group.leave();
+    CombinedScan::ProbeReports reports;
+    reports.cacheScanProgress = [hop](const ScanProgress& report) {
+        hop([report](AppState& state) { state.publishScanProgress(state.m_scanBlend.cacheScanReported(report)); });
+    };
+    reports.largeFilesEnded = [hop] {
+        hop([](AppState& state) {
+            state.m_scanBlend.largeFilesEnded();
+            state.publishScanProgress(true);
         });
-
-        group.enter();
-        Dispatch::globalAsync([services, options, threshold, run, hop, group]() mutable {
-            run->largeFiles = services.scanLargeFiles(threshold, options.home);
-            hop([](AppState& state) {
-                state.m_junkScanFraction = std::max(state.m_junkScanFraction, 0.93);
-                state.publishCombinedScanProgress(true);
-            });
-            group.leave();
+    };
+    reports.appsEnded = [hop](const QList<AppLeftover>& apps) {
+        hop([apps](AppState& state) {
+            state.m_apps = apps;
+            state.m_scanBlend.appsEnded();
+            state.publishScanProgress(true);
+            state.post();
         });
-
-        group.enter();
-        Dispatch::globalAsync([services, options, run, hop, group]() mutable {
-            QList<AppLeftover> apps = services.scanApps(options.home);
-            run->apps = apps;
-            hop([apps](AppState& state) {
-                state.m_apps = apps;
-                state.m_junkScanFraction = std::max(state.m_junkScanFraction, 0.97);
-                state.publishCombinedScanProgress(true);
-                state.post();
-            });
-            group.leave();
-        });
-
-        group.wait();
-
-        hop([run](AppState& state) {
-            state.m_items = run->findings;
-            state.m_largeFiles = run->largeFiles;
-            state.m_apps = run->apps;
+    };
+    reports.allEnded = [hop](const CombinedScan::Results& results) {
+        hop([results](AppState& state) {
+            state.m_items = results.findings;
+            state.m_largeFiles = results.largeFiles;
+            state.m_apps = results.apps;
             state.pickSafeFindingsAndInspect();
-            state.m_scanFoundBytes = state.totalFoundBytes();
-            state.m_scanFoundCount = std::max<qint64>(state.m_scanFoundCount, state.m_items.size());
-            state.m_junkScanFraction = 1;
-            state.m_junkScanFinished = true;
-            state.publishCombinedScanProgress(true);
-            state.finishCombinedScanIfReady();
+            state.m_scanBlend.probesEnded(state.totalFoundBytes(), state.m_items.size());
+            state.publishScanProgress(true);
+            state.finishScanIfReady();
         });
-    });
+    };
+    CombinedScan::runProbes(m_services, options, largeFileThreshold(settings.largeFileMinMB), std::move(reports));
 }
 
 void AppState::beginStorageMapMeasure(bool forCombinedScan) {
     m_isMeasuringStorageMap = true;
-    if (forCombinedScan) {
-        m_mapScanFinished = false;
-        m_mapScanFraction = 0;
-    }
+    if (forCombinedScan)
+        m_scanBlend.mapStarted();
     const qint64 generation = ++m_storageMapGeneration;
     m_disk = m_services.currentDisk();
     post();
 
-    const DiskInfo disk = m_disk;
-    const AppServices services = m_services;
     // Every report carries its generation; one that is no longer current is dropped.
     auto hop = [mainHop = mainHop(), generation](Step step) {
         mainHop([generation, step = std::move(step)](AppState& state) {
@@ -550,83 +489,54 @@ void AppState::beginStorageMapMeasure(bool forCombinedScan) {
                 step(state);
         });
     };
-
-    Dispatch::globalAsync([services, disk, hop] {
-        QList<MapSlice> slices = services.measureStorageMap(
-            disk,
-            [hop](double fraction, const QString& label) {
-                hop([fraction, label](AppState& state) {
-                    state.m_mapScanFraction = fraction;
-                    state.m_mapPhaseLabel = label;
-                    if (state.m_isScanning)
-                        state.publishCombinedScanProgress(true);
-                    else
-                        state.post();
-                });
-            },
-            [hop] {
-                hop([](AppState& state) {
-                    state.m_awaitingFinderAllow = true;
-                    if (state.m_isScanning)
-                        state.publishCombinedScanProgress(true);
-                    state.showToast(
-                        QStringLiteral("If macOS asks to control Finder, click Allow — needed for Photos size."));
-                });
-            });
+    CombinedScan::MapReports reports;
+    reports.progress = [hop](double fraction, const QString& label) {
+        hop([fraction, label](AppState& state) {
+            state.m_scanBlend.mapReported(fraction, label);
+            if (state.m_isScanning)
+                state.publishScanProgress(true);
+            else
+                state.post();
+        });
+    };
+    reports.awaitingFinderAllow = [hop] {
+        hop([](AppState& state) {
+            state.m_scanBlend.setAwaitingFinderAllow(true);
+            if (state.m_isScanning)
+                state.publishScanProgress(true);
+            state.showToast(QStringLiteral("If macOS asks to control Finder, click Allow — needed for Photos size."));
+        });
+    };
+    reports.ended = [hop](const QList<MapSlice>& slices) {
         hop([slices](AppState& state) {
             state.m_storageMapSlices = slices;
             state.m_isMeasuringStorageMap = false;
-            state.m_mapScanFraction = 1;
-            state.m_mapScanFinished = true;
-            state.m_awaitingFinderAllow = false;
+            state.m_scanBlend.mapEnded();
             if (state.m_isScanning) {
-                state.publishCombinedScanProgress(true);
-                state.finishCombinedScanIfReady();
+                state.publishScanProgress(true);
+                state.finishScanIfReady();
             } else {
                 state.post();
             }
         });
-    });
+    };
+    CombinedScan::measureStorageMap(m_services, m_disk, std::move(reports));
 }
 
-double AppState::combinedScanFraction() const {
-    if (m_junkScanFinished && m_mapScanFinished)
-        return 1.0;
-    return std::min(0.78 * m_junkScanFraction + 0.22 * m_mapScanFraction, 0.99);
+void AppState::publishScanProgress(bool post) {
+    m_scanProgress = m_scanBlend.progress();
+    if (post)
+        this->post();
 }
 
-void AppState::publishCombinedScanProgress(bool forceNotify) {
-    const double fraction = combinedScanFraction();
-    const QString label = m_junkScanFinished && !m_mapScanFinished ? QStringLiteral("Finishing disk map…")
-                                                                   : QStringLiteral("Scanning your Mac…");
-    std::optional<QString> hint;
-    if (m_awaitingFinderAllow) {
-        hint = QStringLiteral("macOS may ask to control Finder — click Allow so Photos can be sized.");
-    } else if (m_junkScanFinished && !m_mapScanFinished) {
-        hint = QStringLiteral("Mapping ") + m_mapPhaseLabel + QStringLiteral("…");
-    } else if (!m_junkScanFinished && !m_mapScanFinished && m_mapScanFraction > 0) {
-        // std::lround rounds halves away from zero.
-        const long percent = std::lround(m_mapScanFraction * 100.0);
-        hint = AppFormat::count(m_scanFoundCount) + QStringLiteral(" items checked · ") +
-               AppFormat::bytes(m_scanFoundBytes) + QStringLiteral(" found · disk map ") + QString::number(percent) +
-               QStringLiteral("%");
-    }
-    m_scanProgress = ScanProgress{fraction, label, m_scanFoundBytes, int(m_scanFoundCount), hint};
-    if (forceNotify)
-        post();
-}
-
-void AppState::finishCombinedScanIfReady() {
-    if (!m_isScanning || !m_junkScanFinished || !m_mapScanFinished)
+void AppState::finishScanIfReady() {
+    if (!m_isScanning || !m_scanBlend.bothEnded())
         return;
     m_isScanning = false;
-    m_awaitingFinderAllow = false;
     m_disk = m_services.currentDisk();
     post();
     patchStorageMapDiskTotals();
-    m_scanProgress =
-        ScanProgress{1, m_items.isEmpty() ? QStringLiteral("No large caches found") : QStringLiteral("Scan complete"),
-                     m_scanFoundBytes, int(m_scanFoundCount), std::nullopt};
+    m_scanProgress = m_scanBlend.finished(m_items.isEmpty());
     saveScanCache();
     post();
 }

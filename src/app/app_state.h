@@ -2,6 +2,7 @@
 
 #include "app/app_services.h"
 #include "app/app_settings.h"
+#include "app/scan_progress_blend.h"
 #include "app/sheet_kind.h"
 #include "engine/records.h"
 
@@ -147,7 +148,6 @@ public:
 
 private:
     friend class AppStateTestAccess;
-    struct ScanRun;
 
     void post() const;
     // The user's never-touch list, standardized once.
@@ -157,10 +157,9 @@ private:
     QList<CacheItem> pickedItems() const;
     void pickSafeFindingsAndInspect();
     void beginStorageMapMeasure(bool forCombinedScan);
-    // The shown fraction: 0.78 of the probes' share and 0.22 of the map's, below 1 until both end.
-    double combinedScanFraction() const;
-    void publishCombinedScanProgress(bool forceNotify);
-    void finishCombinedScanIfReady();
+    // Shows the blended progress of the running scan; posts it when asked.
+    void publishScanProgress(bool post);
+    void finishScanIfReady();
     struct RestoreCounts {
         qint64 restored = 0;
         qint64 missing = 0; // no longer in the Trash
@@ -208,14 +207,7 @@ private:
     std::optional<QList<MapSlice>> m_storageMapSlices;
     bool m_isMeasuringStorageMap = false;
     qint64 m_storageMapGeneration = 0;
-    double m_junkScanFraction = 0;
-    double m_mapScanFraction = 0;
-    bool m_junkScanFinished = false;
-    bool m_mapScanFinished = false;
-    qint64 m_scanFoundBytes = 0;
-    qint64 m_scanFoundCount = 0;
-    QString m_mapPhaseLabel = QStringLiteral("Disk map");
-    bool m_awaitingFinderAllow = false;
+    ScanProgressBlend m_scanBlend;
     bool m_isScanningLargeFiles = false;
     bool m_isScanningApps = false;
 

@@ -23,9 +23,9 @@ std::optional<MapArea> fromRawValue<MapArea>(const QString& raw) {
 }
 
 QList<MapArea> allMapAreas() {
-    return {MapArea::apps,  MapArea::documents, MapArea::messages, MapArea::developer,      MapArea::photos,
-            MapArea::system, MapArea::free,     MapArea::other,    MapArea::used, MapArea::photosAndMedia,
-            MapArea::iCloudDrive};
+    return {MapArea::apps,   MapArea::documents,      MapArea::messages,   MapArea::developer,
+            MapArea::photos, MapArea::system,         MapArea::free,       MapArea::other,
+            MapArea::used,   MapArea::photosAndMedia, MapArea::iCloudDrive};
 }
 
 bool isArea(const QString& name, MapArea area) { return name == rawValue(area); }

@@ -54,8 +54,9 @@ QList<MapSlice> gathered(const QList<MapSlice>& measured) {
     for (const MapSlice& slice : measured) {
         if (isArea(slice.name, MapArea::free) || isArea(slice.name, MapArea::used) || slice.bytes <= 0)
             continue;
-        const MapArea area =
-            isArea(slice.name, MapArea::photosAndMedia) ? MapArea::photos : fromRawValue<MapArea>(slice.name).value_or(MapArea::other);
+        const MapArea area = isArea(slice.name, MapArea::photosAndMedia)
+                                 ? MapArea::photos
+                                 : fromRawValue<MapArea>(slice.name).value_or(MapArea::other);
         const auto place = std::find(kBarAreas.begin(), kBarAreas.end(), area);
         if (place != kBarAreas.end()) {
             named[size_t(place - kBarAreas.begin())] = slice;

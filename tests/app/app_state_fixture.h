@@ -36,8 +36,8 @@ public:
     static void setDisk(AppState& s, DiskInfo disk) { s.m_disk = disk; }
     static void setScanning(AppState& s, bool on) { s.m_isScanning = on; }
     static void setCleaning(AppState& s, bool on) { s.m_isCleaning = on; }
-    static double junkScanFraction(const AppState& s) { return s.m_junkScanFraction; }
-    static double mapScanFraction(const AppState& s) { return s.m_mapScanFraction; }
+    static double junkScanFraction(const AppState& s) { return s.m_scanBlend.probesFraction(); }
+    static double mapScanFraction(const AppState& s) { return s.m_scanBlend.mapFraction(); }
     static qint64 storageMapGeneration(const AppState& s) { return s.m_storageMapGeneration; }
     static std::optional<QUuid> lastTrashEntryID(const AppState& s) { return s.m_lastTrashEntryID; }
 };

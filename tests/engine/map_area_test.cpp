@@ -5,8 +5,8 @@
 namespace {
 
 TEST(MapArea, RawValuesAreTheStoredNames) {
-    const QStringList names = {"Apps",  "Documents", "Messages", "Developer",      "Photos",      "System",
-                               "Free",  "Other",     "Used",     "Photos & Media", "iCloud Drive"};
+    const QStringList names = {"Apps", "Documents", "Messages", "Developer",      "Photos",      "System",
+                               "Free", "Other",     "Used",     "Photos & Media", "iCloud Drive"};
     ASSERT_EQ(allMapAreas().size(), names.size());
     for (qsizetype i = 0; i < names.size(); ++i) {
         EXPECT_EQ(rawValue(allMapAreas()[i]), names[i]);
