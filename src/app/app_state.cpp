@@ -3,6 +3,7 @@
 #include "app/combined_scan.h"
 #include "app/notifications.h"
 #include "app/settings_store.h"
+#include "app/stored_document.h"
 #include "engine/byte_count.h"
 #include "engine/cache_cleaner.h"
 #include "engine/map_shaping.h"
@@ -25,42 +26,6 @@ qint64 bytesOf(const QList<CacheItem>& items, const std::function<bool(const Cac
 
 bool containsLower(const QString& text, const QString& loweredNeedle) { return text.toLower().contains(loweredNeedle); }
 
-// A stored document that does not decode stays where it is, and a copy of its
-// bytes is kept aside before a save can replace it (a newer build may have
-// written it).
-void keepUnreadable(const QString& key, const QByteArray& bytes) {
-    const QString side = AppState::unreadableKey(key);
-    if (UserDefaults::standard().data(side) != bytes)
-        UserDefaults::standard().setData(side, bytes);
-}
-
-// The data stored under `key`. Something stored there in another form (text,
-// a bare array, broken base64) is kept aside like a document that does not
-// decode, in the form the preferences hold it.
-std::optional<QByteArray> storedDocument(const QString& key) {
-    if (std::optional<QByteArray> data = UserDefaults::standard().data(key))
-        return data;
-    if (const std::optional<QByteArray> form = UserDefaults::standard().storedForm(key))
-        keepUnreadable(key, *form);
-    return std::nullopt;
-}
-
-constexpr int historyLimit = 100;
-
-QString summaryOf(const QStringList& names) {
-    QString summary = names.mid(0, 2).join(QStringLiteral(", "));
-    if (names.size() >= 3)
-        summary += QStringLiteral(", ") + QString::number(names.size() - 2) + QStringLiteral(" more");
-    return summary.isEmpty() ? QStringLiteral("Cleanup") : summary;
-}
-
-struct CleanupResult {
-    QList<TrashRecord> records;
-    QStringList names;
-    qint64 total = 0;
-    QStringList failures;
-};
-
 bool isInside(const QString& path, const QString& folder) { return path.startsWith(folder + QLatin1Char('/')); }
 
 // One picked file handed to the recycle call.
@@ -73,7 +38,7 @@ struct PickedFile {
 
 } // namespace
 
-QString AppState::unreadableKey(const QString& key) { return key + QStringLiteral(".unreadable"); }
+QString AppState::unreadableKey(const QString& key) { return StoredDocument::unreadableKey(key); }
 
 AppState& AppState::shared() {
     // Lives for the whole run; never destroyed, so late main-queue steps stay valid.
@@ -83,7 +48,7 @@ AppState& AppState::shared() {
 
 AppState::AppState(AppServices services) : m_services(std::move(services)) {
     m_disk = m_services.currentDisk();
-    loadHistory();
+    m_removals.load();
     loadScanCache();
     // The live figures always replace those the cache brought.
     m_disk = m_services.currentDisk();
@@ -92,6 +57,13 @@ AppState::AppState(AppServices services) : m_services(std::move(services)) {
 }
 
 AppState::~AppState() = default;
+
+const QList<TrashRecord>& AppState::lastTrash() const {
+    static const QList<TrashRecord> none;
+    return m_removals.undo() ? m_removals.undo()->records : none;
+}
+
+qint64 AppState::lastCleanupBytes() const { return m_removals.undo() ? m_removals.undo()->bytes : 0; }
 
 void AppState::setAlertPresenter(std::function<void(const QString&, const QString&)> presenter) {
     m_services.presentAlert = std::move(presenter);
@@ -327,26 +299,7 @@ void AppState::pickSafeFindingsAndInspect() {
 
 // ---- Persistence ----
 
-void AppState::loadHistory() {
-    const std::optional<QByteArray> data = storedDocument(historyKey);
-    if (!data)
-        return;
-    std::optional<QList<HistoryEntry>> decoded = decodeHistoryDocument(*data);
-    if (!decoded) {
-        keepUnreadable(historyKey, *data);
-        return;
-    }
-    m_history = std::move(*decoded);
-    // A restore removes its entry by id, so each entry needs one of its own.
-    QSet<QUuid> seen;
-    for (HistoryEntry& entry : m_history) {
-        if (seen.contains(entry.id))
-            entry.id = QUuid::createUuid();
-        seen.insert(entry.id);
-    }
-}
-
-void AppState::saveHistory() { UserDefaults::standard().setData(historyKey, encodeHistoryDocument(m_history)); }
+void AppState::saveHistory() { m_removals.save(); }
 
 void AppState::saveScanCache() {
     ScanCache cache;
@@ -363,12 +316,12 @@ void AppState::saveScanCache() {
 }
 
 void AppState::loadScanCache() {
-    const std::optional<QByteArray> data = storedDocument(scanCacheKey);
+    const std::optional<QByteArray> data = StoredDocument::read(scanCacheKey);
     if (!data)
         return;
     const std::optional<ScanCache> cache = decodeScanCacheDocument(*data);
     if (!cache) {
-        keepUnreadable(scanCacheKey, *data);
+        StoredDocument::keepAside(scanCacheKey, *data);
         return;
     }
     const double age = static_cast<double>(cache->savedAt.msecsTo(m_services.now())) / 1000.0;
@@ -611,219 +564,79 @@ void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) 
     m_isCleaning = true;
     post();
 
-    // A path protected after the scan is refused here, whatever the mover allows.
-    const NeverTouch::ProtectedPaths protectedSet = protectedPaths();
-
     const auto moveToTrash = m_services.moveFindingToTrash;
-    inBackground([moveToTrash, picked, protectedSet, completion]() -> Step {
-        CleanupResult result;
-        for (const CacheItem& item : picked) {
-            TrashOutcome outcome;
-            if (protectedSet.contains(item.path))
-                outcome.error = CacheCleaner::CleanError::blocked(item.path).message();
-            else
-                outcome = moveToTrash(item.path);
-            if (outcome.error) {
-                result.failures.append(item.name + QStringLiteral(": ") + *outcome.error);
-                continue;
-            }
-            if (!outcome.trashPath)
-                continue;
-            TrashRecord record;
-            record.originalPath = item.path;
-            record.trashURL = *outcome.trashPath;
-            record.bytes = item.bytes;
-            record.name = item.name;
-            result.records.append(record);
-            result.names.append(item.name);
-            result.total = ByteCount::add(result.total, item.bytes);
-        }
-        return [picked, result, completion](AppState& state) {
-            QSet<QUuid> moved;
-            for (const TrashRecord& record : result.records) {
-                for (const CacheItem& item : picked) {
-                    if (item.path == record.originalPath) {
-                        moved.insert(item.id);
-                        break;
-                    }
-                }
-            }
-            state.m_items.removeIf([&moved](const CacheItem& item) { return moved.contains(item.id); });
-            for (const QUuid& id : moved)
-                state.m_selected.remove(id);
-            state.recordCleanupHistory(result.records, result.names, result.total);
-            state.m_isCleaning = false;
-            state.m_disk = state.m_services.currentDisk();
-            state.post();
-            state.post();
-            // Undo is offered only for a cleanup that moved something; otherwise
-            // it would bring back an earlier, unrelated removal.
-            state.showToast(QStringLiteral("Moved ") + AppFormat::bytes(result.total) +
-                                QStringLiteral(" to the Trash."),
-                            !result.records.isEmpty());
-            if (!result.failures.isEmpty() && state.m_services.presentAlert)
-                state.m_services.presentAlert(QStringLiteral("Some items could not be deleted"),
-                                              result.failures.join(QLatin1Char('\n')));
-            if (completion)
-                completion();
-        };
+    inBackground([moveToTrash, picked, protectedSet = protectedPaths(), completion]() -> Step {
+        const FindingRemoval::Result result = FindingRemoval::moveAll(picked, protectedSet, moveToTrash);
+        return [picked, result, completion](AppState& state) { state.finishCleanup(picked, result, completion); };
     });
 }
 
-void AppState::recordCleanupHistory(const QList<TrashRecord>& records, const QStringList& names, qint64 freed) {
-    // A removal that moved something is recorded even at 0 bytes (an app whose
-    // size was not measured is still in the Trash and must be undoable).
-    if (records.isEmpty())
-        return;
-    QStringList entryNames = names;
-    if (entryNames.size() != records.size()) {
-        entryNames.clear();
-        for (const TrashRecord& record : records)
-            entryNames.append(record.name);
-    }
-    m_lastTrash = records;
-    m_lastCleanupBytes = freed;
-
-    HistoryEntry entry;
-    entry.id = QUuid::createUuid();
-    entry.date = m_services.now();
-    entry.bytes = freed;
-    entry.summary = summaryOf(entryNames);
-    for (const TrashRecord& record : records) {
-        entry.paths.append(record.originalPath);
-        entry.trashPaths.append(record.trashURL);
-    }
-    entry.names = entryNames;
-    entry.restored = false;
-    m_lastTrashEntryID = entry.id;
-
-    m_history.prepend(entry);
-    if (m_history.size() > historyLimit)
-        m_history.resize(historyLimit);
-    saveHistory();
+void AppState::finishCleanup(const QList<CacheItem>& picked, const FindingRemoval::Result& result,
+                             const Completion& completion) {
+    const QSet<QUuid> moved = FindingRemoval::movedIDs(result, picked);
+    m_items.removeIf([&moved](const CacheItem& item) { return moved.contains(item.id); });
+    for (const QUuid& id : moved)
+        m_selected.remove(id);
+    recordCleanupHistory(result.records, result.names, result.total);
+    m_isCleaning = false;
+    m_disk = m_services.currentDisk();
     post();
+    post();
+    // Undo is offered only for a cleanup that moved something; otherwise it
+    // would bring back an earlier, unrelated removal.
+    showToast(QStringLiteral("Moved ") + AppFormat::bytes(result.total) + QStringLiteral(" to the Trash."),
+              !result.records.isEmpty());
+    if (!result.failures.isEmpty() && m_services.presentAlert)
+        m_services.presentAlert(QStringLiteral("Some items could not be deleted"),
+                                result.failures.join(QLatin1Char('\n')));
+    if (completion)
+        completion();
+}
+
+void AppState::recordCleanupHistory(const QList<TrashRecord>& records, const QStringList& names, qint64 freed) {
+    if (m_removals.record(records, names, freed, m_services.now()))
+        post();
 }
 
 void AppState::undoLastCleanup() {
-    if (m_lastTrash.isEmpty()) {
-        showToast(QStringLiteral("Nothing to undo."));
-        return;
-    }
     // The removal recorded last in this run, not whichever entry is newest.
-    if (m_lastTrashEntryID) {
-        for (const HistoryEntry& entry : m_history) {
-            if (entry.id == *m_lastTrashEntryID && !entry.restored) {
-                restoreHistoryEntry(entry.id, true);
-                return;
-            }
-        }
-    }
-    if (m_restoringLastTrash)
-        return;
-    restoreTrashRecords(m_lastTrash, m_lastCleanupBytes, std::nullopt);
+    if (const auto& undo = m_removals.undo())
+        restoreHistoryEntry(undo->entryID);
+    else
+        showToast(QStringLiteral("Nothing to undo."));
 }
 
-void AppState::restoreHistoryEntry(const QUuid& id, bool /*fromUndo*/) {
-    const auto found =
-        std::find_if(m_history.begin(), m_history.end(), [&id](const HistoryEntry& e) { return e.id == id; });
-    if (found == m_history.end())
-        return;
+void AppState::restoreHistoryEntry(const QUuid& id) {
+    const std::optional<HistoryEntry> entry = m_removals.entry(id);
     // A second press while this entry is being restored must not race the first.
-    if (m_restoringEntries.contains(id))
+    if (!entry || m_removals.isRestoring(id))
         return;
-    const HistoryEntry entry = *found;
-    if (entry.restored) {
+    if (entry->restored) {
         showToast(QStringLiteral("Already restored."));
         return;
     }
-
-    // A recorded Trash place counts only while the Trash's own record there
-    // still names the item: once the Trash is emptied, another item may have
-    // taken the name.
-    const auto stillThere = [this](const TrashRecord& r) {
-        return FileServices::itemExists(r.trashURL) &&
-               m_services.recordedOriginal(r.trashURL) == QDir::cleanPath(r.originalPath);
-    };
-    const QList<TrashRecord> stored = entry.trashRecords();
-    const bool allPresent = !stored.isEmpty() && std::all_of(stored.begin(), stored.end(), stillThere);
-    QList<TrashRecord> records;
-    if (allPresent) {
-        records = stored;
-    } else {
-        for (const QString& path : entry.paths) {
-            const auto present = std::find_if(stored.begin(), stored.end(), [&path, &stillThere](const TrashRecord& r) {
-                return r.originalPath == path && stillThere(r);
-            });
-            if (present != stored.end()) {
-                records.append(*present);
-                continue;
-            }
-            if (const std::optional<QString> inTrash = m_services.findInTrash(path)) {
-                TrashRecord record;
-                record.originalPath = path;
-                record.trashURL = *inTrash;
-                record.bytes = 0;
-                record.name = FileServices::lastPathComponent(path);
-                records.append(record);
-            }
-        }
-    }
+    const QList<TrashRecord> records = TrashRestore::recordsFor(*entry, m_services);
     if (records.isEmpty()) {
         showToast(QStringLiteral("Those items are no longer in the Trash. Empty Trash may have removed them."));
         return;
     }
-    restoreTrashRecords(records, entry.bytes, entry.id, entry.paths.size() - records.size());
-}
-
-void AppState::restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID,
-                                   qint64 missing) {
-    if (entryID)
-        m_restoringEntries.insert(*entryID);
-    else
-        m_restoringLastTrash = true;
-    const std::optional<QUuid> removal = entryID ? entryID : m_lastTrashEntryID;
+    m_removals.setRestoring(id, true);
+    const qint64 missing = entry->paths.size() - records.size();
     const auto restore = m_services.restoreFromTrash;
-    inBackground([restore, records, bytes, entryID, removal, missing]() -> Step {
-        RestoreCounts counts;
-        counts.missing = missing;
-        for (const TrashRecord& record : records) {
-            if (!FileServices::itemExists(record.trashURL))
-                ++counts.missing;
-            else if (restore(record))
-                ++counts.failed;
-            else
-                ++counts.restored;
-        }
-        return [counts, bytes, entryID, removal](AppState& state) {
-            state.finishRestore(counts, bytes, entryID, removal);
-        };
+    inBackground([restore, records, bytes = entry->bytes, id, missing]() -> Step {
+        const TrashRestore::Counts counts = TrashRestore::restoreEach(records, restore, missing);
+        return [counts, bytes, id](AppState& state) { state.finishRestore(counts, bytes, id); };
     });
 }
 
-void AppState::finishRestore(const RestoreCounts& counts, qint64 bytes, std::optional<QUuid> entryID,
-                             std::optional<QUuid> removal) {
-    if (entryID)
-        m_restoringEntries.remove(*entryID);
-    else
-        m_restoringLastTrash = false;
-
+void AppState::finishRestore(const TrashRestore::Counts& counts, qint64 bytes, const QUuid& entryID) {
+    m_removals.setRestoring(entryID, false);
     if (counts.restored == 0) {
-        // Nothing came back: the history and the undo records stay as they were.
+        // Nothing came back: the history and the undo record stay as they were.
         showToast(counts.missing > 0 ? QStringLiteral("Those items are no longer in the Trash.")
                                      : QStringLiteral("Could not restore from Trash."));
     } else {
-        if (entryID) {
-            m_history.removeIf([&entryID](const HistoryEntry& e) { return e.id == *entryID; });
-            saveHistory();
-        }
-        // The undo records go with the removal they describe, and only while
-        // they still describe it: a removal recorded during this restore stays
-        // undoable. The fallback (no entry) leaves unrelated history entries alone.
-        if (m_lastTrashEntryID == removal) {
-            m_lastTrash.clear();
-            m_lastCleanupBytes = 0;
-            m_lastTrashEntryID.reset();
-        }
+        m_removals.restored(entryID);
         showToast(QStringLiteral("Restored to the original locations · ") + AppFormat::bytes(bytes) +
                   QStringLiteral("."));
         startScan();

@@ -2,8 +2,11 @@
 
 #include "app/app_services.h"
 #include "app/app_settings.h"
+#include "app/finding_removal.h"
+#include "app/removal_history.h"
 #include "app/scan_progress_blend.h"
 #include "app/sheet_kind.h"
+#include "app/trash_restore.h"
 #include "engine/records.h"
 
 #include <QList>
@@ -64,9 +67,9 @@ public:
     std::optional<QUuid> selectedItemID() const { return m_selectedItemID; }
     std::optional<CleanGroup> filterGroup() const { return m_filterGroup; }
     const QString& searchQuery() const { return m_searchQuery; }
-    const QList<HistoryEntry>& history() const { return m_history; }
-    const QList<TrashRecord>& lastTrash() const { return m_lastTrash; }
-    qint64 lastCleanupBytes() const { return m_lastCleanupBytes; }
+    const QList<HistoryEntry>& history() const { return m_removals.entries(); }
+    const QList<TrashRecord>& lastTrash() const;
+    qint64 lastCleanupBytes() const;
     bool sidebarHidden() const { return m_sidebarHidden; }
     bool inspectorHidden() const { return m_inspectorHidden; }
     const QList<LargeFileItem>& largeFiles() const { return m_largeFiles; }
@@ -135,9 +138,9 @@ public:
     void performCleanup(bool acknowledgedAskFirst, Completion completion = {});
     void recordCleanupHistory(const QList<TrashRecord>& records, const QStringList& names, qint64 freed);
     void undoLastCleanup();
-    // Undo and the History screen restore alike: the undo records are cleared
-    // when the restored entry is the removal they describe.
-    void restoreHistoryEntry(const QUuid& id, bool fromUndo = false);
+    // Undo and the History screen restore alike: the undo record is cleared
+    // when the restored entry is the removal it describes.
+    void restoreHistoryEntry(const QUuid& id);
 
     // ---- Large-file removal and app uninstall ----
     qint64 largeFileSelectedBytes() const;
@@ -152,7 +155,6 @@ private:
     void post() const;
     // The user's never-touch list, standardized once.
     static NeverTouch::ProtectedPaths protectedPaths();
-    void loadHistory();
     void loadScanCache();
     QList<CacheItem> pickedItems() const;
     void pickSafeFindingsAndInspect();
@@ -160,18 +162,9 @@ private:
     // Shows the blended progress of the running scan; posts it when asked.
     void publishScanProgress(bool post);
     void finishScanIfReady();
-    struct RestoreCounts {
-        qint64 restored = 0;
-        qint64 missing = 0; // no longer in the Trash
-        qint64 failed = 0;  // in the Trash, but the move back failed
-    };
-    // `missing` counts the entry's items that were not found in the Trash at all.
-    // Without an entry, the records are those of m_lastTrash (the Undo fallback).
-    void restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID,
-                             qint64 missing = 0);
-    // `removal` is the history entry the restored records were recorded with.
-    void finishRestore(const RestoreCounts& counts, qint64 bytes, std::optional<QUuid> entryID,
-                       std::optional<QUuid> removal);
+    void finishCleanup(const QList<CacheItem>& picked, const FindingRemoval::Result& result,
+                       const Completion& completion);
+    void finishRestore(const TrashRestore::Counts& counts, qint64 bytes, const QUuid& entryID);
     void finishLargeFileRemoval(const QList<LargeFileItem>& picked, const RecycleOutcome& outcome,
                                 const RemovalCompletion& completion);
     void removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath);
@@ -196,9 +189,7 @@ private:
     std::optional<QUuid> m_selectedItemID;
     std::optional<CleanGroup> m_filterGroup;
     QString m_searchQuery;
-    QList<HistoryEntry> m_history;
-    QList<TrashRecord> m_lastTrash;
-    qint64 m_lastCleanupBytes = 0;
+    RemovalHistory m_removals{historyKey};
     bool m_sidebarHidden = false;
     bool m_inspectorHidden = false;
     QList<LargeFileItem> m_largeFiles;
@@ -210,12 +201,6 @@ private:
     ScanProgressBlend m_scanBlend;
     bool m_isScanningLargeFiles = false;
     bool m_isScanningApps = false;
-
-    // The history entry recorded with m_lastTrash, so Undo restores that removal.
-    std::optional<QUuid> m_lastTrashEntryID;
-    // Restores in flight: entry ids, and the in-memory fallback of Undo.
-    QSet<QUuid> m_restoringEntries;
-    bool m_restoringLastTrash = false;
 
     // Lives as long as this object; main-queue steps check it before they run.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

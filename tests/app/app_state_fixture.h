@@ -39,7 +39,9 @@ public:
     static double junkScanFraction(const AppState& s) { return s.m_scanBlend.probesFraction(); }
     static double mapScanFraction(const AppState& s) { return s.m_scanBlend.mapFraction(); }
     static qint64 storageMapGeneration(const AppState& s) { return s.m_storageMapGeneration; }
-    static std::optional<QUuid> lastTrashEntryID(const AppState& s) { return s.m_lastTrashEntryID; }
+    static std::optional<QUuid> lastTrashEntryID(const AppState& s) {
+        return s.m_removals.undo() ? std::optional(s.m_removals.undo()->entryID) : std::nullopt;
+    }
 };
 
 // A one-way signal between a test and a fake running on a background thread.
