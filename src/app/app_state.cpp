@@ -1,6 +1,7 @@
 #include "app/app_state.h"
 
 #include "app/combined_scan.h"
+#include "app/large_file_removal.h"
 #include "app/notifications.h"
 #include "app/settings_store.h"
 #include "app/stored_document.h"
@@ -27,14 +28,6 @@ qint64 bytesOf(const QList<CacheItem>& items, const std::function<bool(const Cac
 bool containsLower(const QString& text, const QString& loweredNeedle) { return text.toLower().contains(loweredNeedle); }
 
 bool isInside(const QString& path, const QString& folder) { return path.startsWith(folder + QLatin1Char('/')); }
-
-// One picked file handed to the recycle call.
-struct PickedFile {
-    QString path; // standardized
-    QUuid id;
-    qint64 bytes = 0;
-    bool credited = false;
-};
 
 } // namespace
 
@@ -667,107 +660,41 @@ void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
         completion(0, QStringLiteral("Nothing selected."));
         return;
     }
-    const QString home = FileServices::standardizedPath(m_services.homeDirectory());
-    QStringList toRecycle;
-    for (const LargeFileItem& file : picked) {
-        const QString path = FileServices::standardizedPath(file.fullPath);
-        if (path.isEmpty() || !QFileInfo::exists(path) || !isInside(path, home))
-            continue;
-        if (!toRecycle.contains(path))
-            toRecycle.append(path);
-    }
+    const LargeFileRemoval removal(picked, FileServices::standardizedPath(m_services.homeDirectory()));
+    const QStringList toRecycle = removal.pathsToRecycle();
     if (toRecycle.isEmpty()) {
         completion(0, QStringLiteral("Those files are no longer on disk."));
         return;
     }
     const auto recycle = m_services.recycle;
-    inBackground([recycle, toRecycle, picked, completion]() -> Step {
+    inBackground([recycle, toRecycle, removal, completion]() -> Step {
         const RecycleOutcome outcome = recycle(toRecycle);
-        return [picked, outcome, completion](AppState& state) {
-            state.finishLargeFileRemoval(picked, outcome, completion);
+        return [removal, outcome, completion](AppState& state) {
+            state.finishLargeFileRemoval(removal, outcome, completion);
         };
     });
 }
 
-void AppState::finishLargeFileRemoval(const QList<LargeFileItem>& picked, const RecycleOutcome& outcome,
+void AppState::finishLargeFileRemoval(LargeFileRemoval removal, const RecycleOutcome& outcome,
                                       const RemovalCompletion& completion) {
-    const QString home = FileServices::standardizedPath(m_services.homeDirectory());
-    // One entry per standardized path; a later pick of the same path replaces the earlier.
-    QList<PickedFile> table;
-    for (const LargeFileItem& file : picked) {
-        const QString path = FileServices::standardizedPath(file.fullPath);
-        if (path.isEmpty() || !isInside(path, home))
-            continue;
-        const auto same =
-            std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) { return f.path == path; });
-        if (same != table.end())
-            *same = {path, file.id, file.bytes, false};
-        else
-            table.append({path, file.id, file.bytes, false});
-    }
-
-    QSet<QUuid> movedIDs;
-    QList<TrashRecord> records;
-    QStringList names;
-    qint64 total = 0;
-    auto credit = [&](PickedFile& file, const QString& originalPath, const QString& trashPath, const QString& name) {
-        file.credited = true;
-        movedIDs.insert(file.id);
-        total = ByteCount::add(total, file.bytes);
-        TrashRecord record;
-        record.originalPath = originalPath;
-        record.trashURL = trashPath;
-        record.bytes = file.bytes;
-        record.name = name;
-        records.append(record);
-        names.append(name);
-    };
-
-    // Results are matched to picks at path-component boundaries, each pick once.
-    for (const auto& [original, inTrash] : outcome.moved) {
-        const QString path = FileServices::standardizedPath(original);
-        auto match = std::find_if(table.begin(), table.end(),
-                                  [&path](const PickedFile& f) { return !f.credited && f.path == path; });
-        if (match == table.end())
-            match = std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) {
-                return !f.credited && (isInside(f.path, path) || isInside(path, f.path));
-            });
-        if (match == table.end())
-            continue;
-        credit(*match, path, inTrash, FileServices::lastPathComponent(original));
-    }
-
-    if (movedIDs.isEmpty()) {
-        // The recycle call moved nothing: try each file on its own.
-        for (const LargeFileItem& file : picked) {
-            const QString path = FileServices::standardizedPath(file.fullPath);
-            if (!isInside(path, home) || !QFileInfo::exists(path))
-                continue;
-            const auto entry =
-                std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) { return f.path == path; });
-            if (entry == table.end() || entry->credited)
-                continue;
-            const TrashOutcome moved = m_services.trashItem(path);
-            if (moved.error || !moved.trashPath)
-                continue;
-            entry->id = file.id;
-            entry->bytes = file.bytes;
-            credit(*entry, path, *moved.trashPath, file.name);
-        }
-    }
-
-    if (movedIDs.isEmpty()) {
+    removal.creditRecycled(outcome);
+    if (removal.movedIDs().isEmpty())
+        removal.moveEachAlone(m_services.trashItem);
+    const QSet<QUuid>& moved = removal.movedIDs();
+    if (moved.isEmpty()) {
         completion(0, outcome.error.value_or(QStringLiteral("macOS blocked Trash. Allow Files and Folders access for "
                                                             "Duskmere in System Settings → Privacy & Security.")));
         return;
     }
-    m_largeFiles.removeIf([&movedIDs](const LargeFileItem& file) { return movedIDs.contains(file.id); });
-    for (const QUuid& id : movedIDs)
+    m_largeFiles.removeIf([&moved](const LargeFileItem& file) { return moved.contains(file.id); });
+    for (const QUuid& id : moved)
         m_largeFileSelection.remove(id);
-    recordCleanupHistory(records, names.isEmpty() ? QStringList{QStringLiteral("Large and old files")} : names, total);
+    const QStringList names =
+        removal.names().isEmpty() ? QStringList{QStringLiteral("Large and old files")} : removal.names();
+    recordCleanupHistory(removal.records(), names, removal.total());
     saveScanCache();
     post();
-    completion(total, std::nullopt);
+    completion(removal.total(), std::nullopt);
 }
 
 void AppState::removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath) {

@@ -3,6 +3,7 @@
 #include "app/app_services.h"
 #include "app/app_settings.h"
 #include "app/finding_removal.h"
+#include "app/large_file_removal.h"
 #include "app/removal_history.h"
 #include "app/scan_progress_blend.h"
 #include "app/sheet_kind.h"
@@ -165,7 +166,7 @@ private:
     void finishCleanup(const QList<CacheItem>& picked, const FindingRemoval::Result& result,
                        const Completion& completion);
     void finishRestore(const TrashRestore::Counts& counts, qint64 bytes, const QUuid& entryID);
-    void finishLargeFileRemoval(const QList<LargeFileItem>& picked, const RecycleOutcome& outcome,
+    void finishLargeFileRemoval(LargeFileRemoval removal, const RecycleOutcome& outcome,
                                 const RemovalCompletion& completion);
     void removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath);
 
