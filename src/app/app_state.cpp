@@ -6,7 +6,7 @@
 #include "app/settings_store.h"
 #include "app/stored_document.h"
 #include "engine/byte_count.h"
-#include "engine/cache_cleaner.h"
+#include "engine/list_queries.h"
 #include "engine/map_shaping.h"
 #include "platform/dispatch.h"
 #include "platform/file_services.h"
@@ -19,13 +19,6 @@
 #include <limits>
 
 namespace {
-
-// Sum of the bytes of the findings that `keep` accepts.
-qint64 bytesOf(const QList<CacheItem>& items, const std::function<bool(const CacheItem&)>& keep) {
-    return ByteCount::sum(items, [&keep](const CacheItem& item) { return keep(item) ? item.bytes : 0; });
-}
-
-bool containsLower(const QString& text, const QString& loweredNeedle) { return text.toLower().contains(loweredNeedle); }
 
 bool isInside(const QString& path, const QString& folder) { return path.startsWith(folder + QLatin1Char('/')); }
 
@@ -69,14 +62,7 @@ NeverTouch::ProtectedPaths AppState::protectedPaths() {
 }
 
 AppState::Hop AppState::mainHop() {
-    const std::weak_ptr<int> alive = m_alive;
-    AppState* self = this;
-    return [alive, self](Step step) {
-        Dispatch::mainAsync([alive, self, step = std::move(step)] {
-            if (alive.lock())
-                step(*self);
-        });
-    };
+    return [self = this, hop = m_hop.hop()](Step step) { hop([self, step = std::move(step)] { step(*self); }); };
 }
 
 void AppState::inBackground(std::function<Step()> work) {
@@ -86,33 +72,10 @@ void AppState::inBackground(std::function<Step()> work) {
 // ---- Derived values ----
 
 QList<CacheItem> AppState::visibleItems() const {
-    const QString needle = m_searchQuery.toLower();
-    QList<CacheItem> kept;
-    for (const CacheItem& item : m_items) {
-        if (m_filterGroup && *m_filterGroup != item.group())
-            continue;
-        if (!needle.isEmpty() && !containsLower(item.name, needle) && !containsLower(item.genericName, needle) &&
-            !containsLower(item.path, needle))
-            continue;
-        kept.append(item);
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const CacheItem& a, const CacheItem& b) {
-        const bool aEveryday = a.group() == CleanGroup::everyday;
-        const bool bEveryday = b.group() == CleanGroup::everyday;
-        if (aEveryday != bEveryday)
-            return aEveryday;
-        return a.bytes > b.bytes;
-    });
-    return kept;
+    return ListQueries::visibleFindings(m_items, m_filterGroup, m_searchQuery);
 }
 
-QList<CacheItem> AppState::pickedItems() const {
-    QList<CacheItem> picked;
-    for (const CacheItem& item : m_items)
-        if (m_selected.contains(item.id))
-            picked.append(item);
-    return picked;
-}
+QList<CacheItem> AppState::pickedItems() const { return ListQueries::picked(m_items, m_selected); }
 
 bool AppState::hasAskFirstSelected() const {
     return std::any_of(m_items.begin(), m_items.end(), [this](const CacheItem& item) {
@@ -121,78 +84,45 @@ bool AppState::hasAskFirstSelected() const {
 }
 
 qint64 AppState::selectedBytes() const {
-    return bytesOf(m_items, [this](const CacheItem& item) { return m_selected.contains(item.id); });
+    return ListQueries::bytesWhere(m_items, [this](const CacheItem& item) { return m_selected.contains(item.id); });
 }
 
 qint64 AppState::totalFoundBytes() const {
-    return bytesOf(m_items, [](const CacheItem&) { return true; });
+    return ListQueries::bytesWhere(m_items, [](const CacheItem&) { return true; });
 }
 
 qint64 AppState::safeBytes() const {
-    return bytesOf(m_items, [](const CacheItem& item) { return item.safety == CacheSafety::safe; });
+    return ListQueries::bytesWhere(m_items, [](const CacheItem& item) { return item.safety == CacheSafety::safe; });
 }
 
 std::optional<CacheItem> AppState::selectedItem() const {
-    if (m_selectedItemID) {
-        for (const CacheItem& item : m_items)
-            if (item.id == *m_selectedItemID)
-                return item;
-    }
+    if (m_selectedItemID)
+        if (std::optional<CacheItem> inspected = ListQueries::withID(m_items, *m_selectedItemID))
+            return inspected;
     const QList<CacheItem> visible = visibleItems();
     if (visible.isEmpty())
         return std::nullopt;
     return visible.first();
 }
 
-qint64 AppState::largeFilesBytes() const {
-    return ByteCount::sum(m_largeFiles, [](const LargeFileItem& file) { return file.bytes; });
-}
+qint64 AppState::largeFilesBytes() const { return ListQueries::largeFilesBytes(m_largeFiles); }
 
-qint64 AppState::appsBytes() const {
-    return ByteCount::sum(m_apps, [this](const AppLeftover& app) {
-        const bool nested = std::any_of(m_apps.begin(), m_apps.end(), [&app](const AppLeftover& other) {
-            return isInside(app.bundlePath, other.bundlePath);
-        });
-        return nested ? 0 : app.appBytes;
-    });
-}
+qint64 AppState::appsBytes() const { return ListQueries::appsBytes(m_apps); }
 
-QList<AppLeftover> AppState::visibleApps() const {
-    if (m_searchQuery.isEmpty())
-        return m_apps;
-    const QString needle = m_searchQuery.toLower();
-    QList<AppLeftover> kept;
-    for (const AppLeftover& app : m_apps)
-        if (containsLower(app.name, needle))
-            kept.append(app);
-    return kept;
-}
+QList<AppLeftover> AppState::visibleApps() const { return ListQueries::visibleApps(m_apps, m_searchQuery); }
 
-QList<CacheItem> AppState::buildersItems() const {
-    QList<CacheItem> kept;
-    for (const CacheItem& item : m_items)
-        if (item.group() == CleanGroup::builders)
-            kept.append(item);
-    return kept;
-}
+QList<CacheItem> AppState::buildersItems() const { return ListQueries::inGroup(m_items, CleanGroup::builders); }
 
 QList<LargeFileItem> AppState::visibleLargeFiles() const {
-    if (m_searchQuery.isEmpty())
-        return m_largeFiles;
-    const QString needle = m_searchQuery.toLower();
-    QList<LargeFileItem> kept;
-    for (const LargeFileItem& file : m_largeFiles)
-        if (containsLower(file.name, needle) || containsLower(file.kind, needle) || containsLower(file.path, needle))
-            kept.append(file);
-    return kept;
+    return ListQueries::visibleLargeFiles(m_largeFiles, m_searchQuery);
 }
 
 qint64 AppState::everydayBytes() const {
-    return bytesOf(m_items, [](const CacheItem& item) { return item.group() == CleanGroup::everyday; });
+    return ListQueries::bytesWhere(m_items, [](const CacheItem& item) { return item.group() == CleanGroup::everyday; });
 }
 
 qint64 AppState::buildersBytes() const {
-    return bytesOf(m_items, [](const CacheItem& item) { return item.group() == CleanGroup::builders; });
+    return ListQueries::bytesWhere(m_items, [](const CacheItem& item) { return item.group() == CleanGroup::builders; });
 }
 
 AppSettings AppState::settings() const { return SettingsStore::current(); }
@@ -205,7 +135,8 @@ void AppState::navigate(AppScreen screen) {
         m_filterGroup = CleanGroup::builders;
     else if (screen == AppScreen::clean)
         m_filterGroup.reset();
-    if (screen == AppScreen::storageMap && !m_storageMapSlices && !m_isMeasuringStorageMap && !m_isScanning)
+    if (screen == AppScreen::storageMap && !m_storageMapSlices && !m_scan.isMeasuringStorageMap() &&
+        !m_scan.isScanning())
         beginStorageMapMeasure(false);
     post();
 }
@@ -362,21 +293,47 @@ QList<MapSlice> AppState::diskBarSlices() {
 
 qint64 AppState::largeFileThreshold(qint64 largeFileMinMB) { return CombinedScan::largeFileThreshold(largeFileMinMB); }
 
+CombinedScan::Owner AppState::scanOwner() {
+    CombinedScan::Owner owner;
+    owner.progressChanged = [this](bool post) {
+        m_scanProgress = m_scan.blend().progress();
+        if (post)
+            this->post();
+    };
+    owner.changed = [this] { post(); };
+    owner.appsListed = [this](const QList<AppLeftover>& apps) { m_apps = apps; };
+    owner.probesEnded = [this](const CombinedScan::Results& results) {
+        m_items = results.findings;
+        m_largeFiles = results.largeFiles;
+        m_apps = results.apps;
+        pickSafeFindingsAndInspect();
+    };
+    owner.storageMapMeasured = [this](const QList<MapSlice>& slices) { m_storageMapSlices = slices; };
+    owner.awaitingFinderAllow = [this] {
+        showToast(QStringLiteral("If macOS asks to control Finder, click Allow — needed for Photos size."));
+    };
+    owner.ended = [this] {
+        m_disk = m_services.currentDisk();
+        post();
+        patchStorageMapDiskTotals();
+        m_scanProgress = m_scan.blend().finished(m_items.isEmpty());
+        saveScanCache();
+        post();
+    };
+    return owner;
+}
+
 void AppState::startScan() {
-    if (m_isScanning || m_isCleaning)
+    if (m_scan.isScanning() || m_isCleaning)
         return;
-    m_isScanning = true;
     m_items.clear();
     m_selected.clear();
     m_selectedItemID.reset();
     m_largeFiles.clear();
     m_largeFileSelection.clear();
-    m_scanBlend.start();
     m_scanProgress = ScanProgress{0, QStringLiteral("Starting scan…"), 0, 0, std::nullopt};
-
     m_disk = m_services.currentDisk();
-    post();
-    publishScanProgress(true);
+    m_scan.begin();
     beginStorageMapMeasure(true);
 
     const AppSettings settings = SettingsStore::current();
@@ -386,109 +343,16 @@ void AppState::startScan() {
     options.includeBuilders = settings.scanBuilders;
     options.includeBackups = settings.scanBackups;
     options.protectedPaths = NeverTouch::ProtectedPaths(settings.protectedPaths);
-
-    const Hop hop = mainHop();
-    CombinedScan::ProbeReports reports;
-    reports.cacheScanProgress = [hop](const ScanProgress& report) {
-        hop([report](AppState& state) { state.publishScanProgress(state.m_scanBlend.cacheScanReported(report)); });
-    };
-    reports.largeFilesEnded = [hop] {
-        hop([](AppState& state) {
-            state.m_scanBlend.largeFilesEnded();
-            state.publishScanProgress(true);
-        });
-    };
-    reports.appsEnded = [hop](const QList<AppLeftover>& apps) {
-        hop([apps](AppState& state) {
-            state.m_apps = apps;
-            state.m_scanBlend.appsEnded();
-            state.publishScanProgress(true);
-            state.post();
-        });
-    };
-    reports.allEnded = [hop](const CombinedScan::Results& results) {
-        hop([results](AppState& state) {
-            state.m_items = results.findings;
-            state.m_largeFiles = results.largeFiles;
-            state.m_apps = results.apps;
-            state.pickSafeFindingsAndInspect();
-            state.m_scanBlend.probesEnded(state.totalFoundBytes(), state.m_items.size());
-            state.publishScanProgress(true);
-            state.finishScanIfReady();
-        });
-    };
-    CombinedScan::runProbes(m_services, options, largeFileThreshold(settings.largeFileMinMB), std::move(reports));
+    m_scan.runProbes(options, largeFileThreshold(settings.largeFileMinMB));
 }
 
 void AppState::beginStorageMapMeasure(bool forCombinedScan) {
-    m_isMeasuringStorageMap = true;
-    if (forCombinedScan)
-        m_scanBlend.mapStarted();
-    const qint64 generation = ++m_storageMapGeneration;
     m_disk = m_services.currentDisk();
-    post();
-
-    // Every report carries its generation; one that is no longer current is dropped.
-    auto hop = [mainHop = mainHop(), generation](Step step) {
-        mainHop([generation, step = std::move(step)](AppState& state) {
-            if (state.m_storageMapGeneration == generation)
-                step(state);
-        });
-    };
-    CombinedScan::MapReports reports;
-    reports.progress = [hop](double fraction, const QString& label) {
-        hop([fraction, label](AppState& state) {
-            state.m_scanBlend.mapReported(fraction, label);
-            if (state.m_isScanning)
-                state.publishScanProgress(true);
-            else
-                state.post();
-        });
-    };
-    reports.awaitingFinderAllow = [hop] {
-        hop([](AppState& state) {
-            state.m_scanBlend.setAwaitingFinderAllow(true);
-            if (state.m_isScanning)
-                state.publishScanProgress(true);
-            state.showToast(QStringLiteral("If macOS asks to control Finder, click Allow — needed for Photos size."));
-        });
-    };
-    reports.ended = [hop](const QList<MapSlice>& slices) {
-        hop([slices](AppState& state) {
-            state.m_storageMapSlices = slices;
-            state.m_isMeasuringStorageMap = false;
-            state.m_scanBlend.mapEnded();
-            if (state.m_isScanning) {
-                state.publishScanProgress(true);
-                state.finishScanIfReady();
-            } else {
-                state.post();
-            }
-        });
-    };
-    CombinedScan::measureStorageMap(m_services, m_disk, std::move(reports));
-}
-
-void AppState::publishScanProgress(bool post) {
-    m_scanProgress = m_scanBlend.progress();
-    if (post)
-        this->post();
-}
-
-void AppState::finishScanIfReady() {
-    if (!m_isScanning || !m_scanBlend.bothEnded())
-        return;
-    m_isScanning = false;
-    m_disk = m_services.currentDisk();
-    post();
-    patchStorageMapDiskTotals();
-    m_scanProgress = m_scanBlend.finished(m_items.isEmpty());
-    saveScanCache();
-    post();
+    m_scan.measureStorageMap(m_disk, forCombinedScan);
 }
 
 void AppState::ensureLargeFiles() {
-    if (!m_largeFiles.isEmpty() || m_isScanning || m_isScanningLargeFiles)
+    if (!m_largeFiles.isEmpty() || m_scan.isScanning() || m_isScanningLargeFiles)
         return;
     m_isScanningLargeFiles = true;
     const qint64 threshold = largeFileThreshold(SettingsStore::current().largeFileMinMB);
@@ -509,7 +373,7 @@ void AppState::ensureLargeFiles() {
 void AppState::ensureApps(bool force) {
     if (!force && !m_apps.isEmpty())
         return;
-    if (m_isScanning || m_isScanningApps)
+    if (m_scan.isScanning() || m_isScanningApps)
         return;
     m_isScanningApps = true;
     post();
@@ -527,7 +391,7 @@ void AppState::ensureApps(bool force) {
 }
 
 void AppState::ensureStorageMap() {
-    if (!m_storageMapSlices && !m_isMeasuringStorageMap && !m_isScanning)
+    if (!m_storageMapSlices && !m_scan.isMeasuringStorageMap() && !m_scan.isScanning())
         beginStorageMapMeasure(false);
 }
 
@@ -640,9 +504,7 @@ void AppState::finishRestore(const TrashRestore::Counts& counts, qint64 bytes, c
 // ---- Large-file removal and app uninstall ----
 
 qint64 AppState::largeFileSelectedBytes() const {
-    return ByteCount::sum(m_largeFiles, [this](const LargeFileItem& file) {
-        return m_largeFileSelection.contains(file.id) ? file.bytes : 0;
-    });
+    return ListQueries::largeFilesBytes(m_largeFiles, m_largeFileSelection);
 }
 
 void AppState::toggleLargeFileSelection(const QUuid& id) {

@@ -2,10 +2,10 @@
 
 #include "app/app_services.h"
 #include "app/app_settings.h"
+#include "app/combined_scan.h"
 #include "app/finding_removal.h"
 #include "app/large_file_removal.h"
 #include "app/removal_history.h"
-#include "app/scan_progress_blend.h"
 #include "app/sheet_kind.h"
 #include "app/trash_restore.h"
 #include "engine/records.h"
@@ -62,7 +62,7 @@ public:
     const QList<CacheItem>& items() const { return m_items; }
     const QSet<QUuid>& selected() const { return m_selected; }
     const DiskInfo& disk() const { return m_disk; }
-    bool isScanning() const { return m_isScanning; }
+    bool isScanning() const { return m_scan.isScanning(); }
     bool isCleaning() const { return m_isCleaning; }
     const ScanProgress& scanProgress() const { return m_scanProgress; }
     std::optional<QUuid> selectedItemID() const { return m_selectedItemID; }
@@ -77,12 +77,12 @@ public:
     const QList<AppLeftover>& apps() const { return m_apps; }
     const QSet<QUuid>& largeFileSelection() const { return m_largeFileSelection; }
     const std::optional<QList<MapSlice>>& storageMapSlices() const { return m_storageMapSlices; }
-    bool isMeasuringStorageMap() const { return m_isMeasuringStorageMap; }
+    bool isMeasuringStorageMap() const { return m_scan.isMeasuringStorageMap(); }
     bool isScanningLargeFiles() const { return m_isScanningLargeFiles; }
     bool isScanningApps() const { return m_isScanningApps; }
 
     // ---- Derived values, recomputed on every read ----
-    bool isBusy() const { return m_isScanning || m_isCleaning; }
+    bool isBusy() const { return isScanning() || m_isCleaning; }
     // Filtered by group and search; everyday before builders, larger first, stable.
     QList<CacheItem> visibleItems() const;
     bool hasAskFirstSelected() const;
@@ -160,9 +160,8 @@ private:
     QList<CacheItem> pickedItems() const;
     void pickSafeFindingsAndInspect();
     void beginStorageMapMeasure(bool forCombinedScan);
-    // Shows the blended progress of the running scan; posts it when asked.
-    void publishScanProgress(bool post);
-    void finishScanIfReady();
+    // How the combined scan hands its steps to this state.
+    CombinedScan::Owner scanOwner();
     void finishCleanup(const QList<CacheItem>& picked, const FindingRemoval::Result& result,
                        const Completion& completion);
     void finishRestore(const TrashRestore::Counts& counts, qint64 bytes, const QUuid& entryID);
@@ -179,12 +178,12 @@ private:
     void inBackground(std::function<Step()> work);
 
     AppServices m_services;
+    CombinedScan m_scan{m_services, scanOwner()};
 
     AppScreen m_screen = AppScreen::overview;
     QList<CacheItem> m_items;
     QSet<QUuid> m_selected;
     DiskInfo m_disk;
-    bool m_isScanning = false;
     bool m_isCleaning = false;
     ScanProgress m_scanProgress;
     std::optional<QUuid> m_selectedItemID;
@@ -197,12 +196,8 @@ private:
     QList<AppLeftover> m_apps;
     QSet<QUuid> m_largeFileSelection;
     std::optional<QList<MapSlice>> m_storageMapSlices;
-    bool m_isMeasuringStorageMap = false;
-    qint64 m_storageMapGeneration = 0;
-    ScanProgressBlend m_scanBlend;
     bool m_isScanningLargeFiles = false;
     bool m_isScanningApps = false;
 
-    // Lives as long as this object; main-queue steps check it before they run.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    MainHop m_hop;
 };

@@ -19,7 +19,8 @@ LargeFileRemoval::LargeFileRemoval(QList<LargeFileItem> picked, QString standard
         const QString path = partOf(file);
         if (path.isEmpty())
             continue;
-        const auto same = std::find_if(m_table.begin(), m_table.end(), [&path](const Pick& p) { return p.path == path; });
+        const auto same =
+            std::find_if(m_table.begin(), m_table.end(), [&path](const Pick& p) { return p.path == path; });
         if (same != m_table.end())
             *same = {path, file.id, file.bytes, false};
         else
@@ -69,7 +70,8 @@ void LargeFileRemoval::moveEachAlone(const std::function<TrashOutcome(const QStr
         const QString path = partOf(file);
         if (path.isEmpty() || !QFileInfo::exists(path))
             continue;
-        const auto pick = std::find_if(m_table.begin(), m_table.end(), [&path](const Pick& p) { return p.path == path; });
+        const auto pick =
+            std::find_if(m_table.begin(), m_table.end(), [&path](const Pick& p) { return p.path == path; });
         if (pick == m_table.end() || pick->credited)
             continue;
         const TrashOutcome moved = trashItem(path);

@@ -34,11 +34,11 @@ public:
     static void setApps(AppState& s, QList<AppLeftover> apps) { s.m_apps = std::move(apps); }
     static void setMap(AppState& s, std::optional<QList<MapSlice>> map) { s.m_storageMapSlices = std::move(map); }
     static void setDisk(AppState& s, DiskInfo disk) { s.m_disk = disk; }
-    static void setScanning(AppState& s, bool on) { s.m_isScanning = on; }
+    static void setScanning(AppState& s, bool on) { s.m_scan.m_scanning = on; }
     static void setCleaning(AppState& s, bool on) { s.m_isCleaning = on; }
-    static double junkScanFraction(const AppState& s) { return s.m_scanBlend.probesFraction(); }
-    static double mapScanFraction(const AppState& s) { return s.m_scanBlend.mapFraction(); }
-    static qint64 storageMapGeneration(const AppState& s) { return s.m_storageMapGeneration; }
+    static double junkScanFraction(const AppState& s) { return s.m_scan.blend().probesFraction(); }
+    static double mapScanFraction(const AppState& s) { return s.m_scan.blend().mapFraction(); }
+    static qint64 storageMapGeneration(const AppState& s) { return s.m_scan.storageMapGeneration(); }
     static std::optional<QUuid> lastTrashEntryID(const AppState& s) {
         return s.m_removals.undo() ? std::optional(s.m_removals.undo()->entryID) : std::nullopt;
     }
