@@ -3,6 +3,7 @@
 #include "app/combined_scan.h"
 #include "app/large_file_removal.h"
 #include "app/notifications.h"
+#include "app/scan_cache_store.h"
 #include "app/settings_store.h"
 #include "app/stored_document.h"
 #include "engine/byte_count.h"
@@ -10,13 +11,9 @@
 #include "engine/map_shaping.h"
 #include "platform/dispatch.h"
 #include "platform/file_services.h"
-#include "platform/user_defaults.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -100,9 +97,7 @@ std::optional<CacheItem> AppState::selectedItem() const {
         if (std::optional<CacheItem> inspected = ListQueries::withID(m_items, *m_selectedItemID))
             return inspected;
     const QList<CacheItem> visible = visibleItems();
-    if (visible.isEmpty())
-        return std::nullopt;
-    return visible.first();
+    return visible.isEmpty() ? std::nullopt : std::optional(visible.first());
 }
 
 qint64 AppState::largeFilesBytes() const { return ListQueries::largeFilesBytes(m_largeFiles); }
@@ -236,23 +231,13 @@ void AppState::saveScanCache() {
     cache.diskTotal = m_disk.total;
     cache.diskUsed = m_disk.used;
     cache.diskFree = m_disk.free;
-    UserDefaults::standard().setData(scanCacheKey, encodeScanCacheDocument(cache));
+    ScanCacheStore::save(scanCacheKey, cache);
 }
 
 void AppState::loadScanCache() {
-    const std::optional<QByteArray> data = StoredDocument::read(scanCacheKey);
-    if (!data)
+    const std::optional<ScanCache> cache = ScanCacheStore::load(scanCacheKey, m_services.now(), scanCacheMaxAge);
+    if (!cache)
         return;
-    const std::optional<ScanCache> cache = decodeScanCacheDocument(*data);
-    if (!cache) {
-        StoredDocument::keepAside(scanCacheKey, *data);
-        return;
-    }
-    const double age = static_cast<double>(cache->savedAt.msecsTo(m_services.now())) / 1000.0;
-    if (age > scanCacheMaxAge) {
-        UserDefaults::standard().remove(scanCacheKey);
-        return;
-    }
 
     // A path the user protected after that scan must not come back picked.
     const NeverTouch::ProtectedPaths protectedSet = protectedPaths();
@@ -264,14 +249,9 @@ void AppState::loadScanCache() {
     m_largeFiles = cache->largeFiles;
     m_apps = cache->apps;
     pickSafeFindingsAndInspect();
-
     m_storageMapSlices = MapShaping::restored(cache->map);
-
-    if (cache->diskTotal > 0) {
-        m_disk.total = cache->diskTotal;
-        m_disk.used = cache->diskUsed;
-        m_disk.free = cache->diskFree;
-    }
+    if (cache->diskTotal > 0)
+        m_disk = DiskInfo{cache->diskTotal, cache->diskUsed, cache->diskFree};
     m_scanProgress = ScanProgress{1, QStringLiteral("Last scan"), totalFoundBytes(), int(m_items.size()), std::nullopt};
 }
 
@@ -357,11 +337,9 @@ void AppState::ensureLargeFiles() {
     m_isScanningLargeFiles = true;
     const qint64 threshold = largeFileThreshold(SettingsStore::current().largeFileMinMB);
     post();
-    const auto scanLargeFiles = m_services.scanLargeFiles;
-    const QString home = m_services.homeDirectory();
-    inBackground([scanLargeFiles, home, threshold]() -> Step {
-        const QList<LargeFileItem> files = scanLargeFiles(threshold, home);
-        return [files](AppState& state) {
+    const auto scan = m_services.scanLargeFiles;
+    inBackground([scan, home = m_services.homeDirectory(), threshold]() -> Step {
+        return [files = scan(threshold, home)](AppState& state) {
             state.m_largeFiles = files;
             state.m_isScanningLargeFiles = false;
             state.saveScanCache();
@@ -371,17 +349,13 @@ void AppState::ensureLargeFiles() {
 }
 
 void AppState::ensureApps(bool force) {
-    if (!force && !m_apps.isEmpty())
-        return;
-    if (m_scan.isScanning() || m_isScanningApps)
+    if ((!force && !m_apps.isEmpty()) || m_scan.isScanning() || m_isScanningApps)
         return;
     m_isScanningApps = true;
     post();
-    const auto scanApps = m_services.scanApps;
-    const QString home = m_services.homeDirectory();
-    inBackground([scanApps, home]() -> Step {
-        const QList<AppLeftover> apps = scanApps(home);
-        return [apps](AppState& state) {
+    const auto scan = m_services.scanApps;
+    inBackground([scan, home = m_services.homeDirectory()]() -> Step {
+        return [apps = scan(home)](AppState& state) {
             state.m_apps = apps;
             state.m_isScanningApps = false;
             state.saveScanCache();
@@ -408,7 +382,16 @@ AppState::CleanupGate AppState::cleanupGate() const {
     return {CleanupGate::Kind::ready, 0};
 }
 
+bool AppState::hasRemovalInFlight() const {
+    return m_isCleaning || m_largeFileRemovals > 0 || m_removals.isRestoringAny();
+}
+
 void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) {
+    if (isBusy()) {
+        if (completion)
+            completion();
+        return;
+    }
     const CleanupGate gate = cleanupGate();
     const bool proceed = gate.kind == CleanupGate::Kind::ready ||
                          (gate.kind == CleanupGate::Kind::needsAskConfirm && acknowledgedAskFirst);
@@ -528,6 +511,7 @@ void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
         completion(0, QStringLiteral("Those files are no longer on disk."));
         return;
     }
+    ++m_largeFileRemovals;
     const auto recycle = m_services.recycle;
     inBackground([recycle, toRecycle, removal, completion]() -> Step {
         const RecycleOutcome outcome = recycle(toRecycle);
@@ -539,6 +523,7 @@ void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
 
 void AppState::finishLargeFileRemoval(LargeFileRemoval removal, const RecycleOutcome& outcome,
                                       const RemovalCompletion& completion) {
+    --m_largeFileRemovals;
     removal.creditRecycled(outcome);
     if (removal.movedIDs().isEmpty())
         removal.moveEachAlone(m_services.trashItem);

@@ -83,6 +83,10 @@ public:
 
     // ---- Derived values, recomputed on every read ----
     bool isBusy() const { return isScanning() || m_isCleaning; }
+    // A cleanup, a large-file removal or a restore is moving items.
+    bool hasRemovalInFlight() const;
+    // The history entry `entryId` is being restored.
+    bool isRestoring(const QUuid& entryId) const { return m_removals.isRestoring(entryId); }
     // Filtered by group and search; everyday before builders, larger first, stable.
     QList<CacheItem> visibleItems() const;
     bool hasAskFirstSelected() const;
@@ -136,6 +140,8 @@ public:
 
     // ---- Cleanup, history, undo and restore ----
     CleanupGate cleanupGate() const;
+    // Refused (the completion is called, nothing moves) while a scan or a
+    // cleanup runs, or unless the gate allows it.
     void performCleanup(bool acknowledgedAskFirst, Completion completion = {});
     void recordCleanupHistory(const QList<TrashRecord>& records, const QStringList& names, qint64 freed);
     void undoLastCleanup();
@@ -198,6 +204,7 @@ private:
     std::optional<QList<MapSlice>> m_storageMapSlices;
     bool m_isScanningLargeFiles = false;
     bool m_isScanningApps = false;
+    int m_largeFileRemovals = 0; // in flight
 
     MainHop m_hop;
 };

@@ -94,9 +94,8 @@ qint64 appsBytes(const QList<AppLeftover>& apps) {
 }
 
 qint64 largeFilesBytes(const QList<LargeFileItem>& files, const std::optional<QSet<QUuid>>& ids) {
-    return ByteCount::sum(files, [&ids](const LargeFileItem& file) {
-        return !ids || ids->contains(file.id) ? file.bytes : 0;
-    });
+    return ByteCount::sum(
+        files, [&ids](const LargeFileItem& file) { return !ids || ids->contains(file.id) ? file.bytes : 0; });
 }
 
 } // namespace ListQueries

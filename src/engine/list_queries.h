@@ -20,8 +20,7 @@ namespace ListQueries {
 
 // Findings of `group` (all without one) whose name, kind name or path holds
 // `search`; everyday before builders, larger first, otherwise in list order.
-QList<CacheItem> visibleFindings(const QList<CacheItem>& items, std::optional<CleanGroup> group,
-                                 const QString& search);
+QList<CacheItem> visibleFindings(const QList<CacheItem>& items, std::optional<CleanGroup> group, const QString& search);
 
 // The findings whose id is picked, in list order.
 QList<CacheItem> picked(const QList<CacheItem>& items, const QSet<QUuid>& ids);

@@ -394,6 +394,95 @@ TEST_F(CleanupTest, ATrashedLinkComesBack) {
     EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Chrome/data.bin")));
 }
 
+TEST_F(CleanupTest, ACleanupRefusesWhileAScanOrACleanupRuns) {
+    pick({"Chrome", "Slack"});
+    Latch release;
+    const auto move = services.moveFindingToTrash;
+    services.moveFindingToTrash = [&release, move](const QString& path) {
+        release.wait();
+        return move(path);
+    };
+    services.scanCaches = [&release](const CacheScanOptions&, const AppServices::ScanProgressHandler&) {
+        release.wait();
+        return QList<CacheItem>{};
+    };
+    const QList<CacheItem> items = state->items();
+    const QSet<QUuid> picks = state->selected();
+    state.reset();
+    make();
+    A::setItems(*state, items);
+    A::setSelected(*state, picks);
+
+    // While a scan runs.
+    state->startScan();
+    A::setItems(*state, items);
+    A::setSelected(*state, picks);
+    bool called = false;
+    state->performCleanup(true, [&called] { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(state->isCleaning());
+    release.open();
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    EXPECT_TRUE(state->history().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Chrome/data.bin")));
+}
+
+TEST_F(CleanupTest, ASecondCleanupWhileOneRunsMovesNothing) {
+    pick({"Chrome"});
+    Latch release;
+    std::atomic<int> moves = 0;
+    const auto move = services.moveFindingToTrash;
+    services.moveFindingToTrash = [&release, &moves, move](const QString& path) {
+        ++moves;
+        release.wait();
+        return move(path);
+    };
+    const QList<CacheItem> items = state->items();
+    const QSet<QUuid> picks = state->selected();
+    state.reset();
+    make();
+    A::setItems(*state, items);
+    A::setSelected(*state, picks);
+
+    bool first = false;
+    state->performCleanup(true, [&first] { first = true; });
+    EXPECT_TRUE(state->hasRemovalInFlight());
+    bool second = false;
+    state->performCleanup(true, [&second] { second = true; });
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(first);
+    release.open();
+    ASSERT_TRUE(testing_support::waitUntil([&first] { return first; }));
+    EXPECT_EQ(moves, 1);
+    EXPECT_FALSE(state->hasRemovalInFlight());
+    EXPECT_EQ(state->history().size(), 1);
+}
+
+TEST_F(CleanupTest, ARestoreInFlightIsVisibleForItsEntryOnly) {
+    pick({"Chrome", "Slack"});
+    clean();
+    const QUuid id = state->history().at(0).id;
+    Latch release;
+    const auto restoreFromTrash = services.restoreFromTrash;
+    services.restoreFromTrash = [&release, restoreFromTrash](const TrashRecord& record) {
+        release.wait();
+        return restoreFromTrash(record);
+    };
+    const QList<HistoryEntry> history = state->history();
+    state.reset();
+    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument(history));
+    make();
+    EXPECT_FALSE(state->hasRemovalInFlight());
+    restore(id);
+    EXPECT_TRUE(state->isRestoring(id));
+    EXPECT_FALSE(state->isRestoring(QUuid::createUuid()));
+    EXPECT_TRUE(state->hasRemovalInFlight());
+    release.open();
+    waitForRestore();
+    EXPECT_FALSE(state->isRestoring(id));
+    EXPECT_FALSE(state->hasRemovalInFlight());
+}
+
 TEST_F(CleanupTest, ASecondPressWhileRestoringIsIgnored) {
     pick({"Chrome", "Slack"});
     clean();
