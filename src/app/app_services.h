@@ -1,7 +1,13 @@
 #pragma once
 
+#include "engine/app_leftover.h"
+#include "engine/cache_item.h"
+#include "engine/disk_info.h"
+#include "engine/large_file_item.h"
+#include "engine/map_slice.h"
 #include "engine/never_touch.h"
-#include "engine/records.h"
+#include "engine/scan_progress.h"
+#include "engine/trash_record.h"
 
 #include <QDateTime>
 #include <QList>

@@ -3,12 +3,18 @@
 #include "app/app_services.h"
 #include "app/app_settings.h"
 #include "app/combined_scan.h"
-#include "app/finding_removal.h"
-#include "app/large_file_removal.h"
 #include "app/removal_history.h"
 #include "app/sheet_kind.h"
-#include "app/trash_restore.h"
-#include "engine/records.h"
+#include "engine/app_leftover.h"
+#include "engine/app_screen.h"
+#include "engine/cache_item.h"
+#include "engine/clean_group.h"
+#include "engine/disk_info.h"
+#include "engine/history_entry.h"
+#include "engine/large_file_item.h"
+#include "engine/map_slice.h"
+#include "engine/scan_progress.h"
+#include "engine/trash_record.h"
 
 #include <QList>
 #include <QSet>
@@ -21,6 +27,13 @@
 #include <optional>
 
 class AppStateTestAccess;
+class LargeFileRemoval;
+namespace FindingRemoval {
+struct Result;
+}
+namespace TrashRestore {
+struct Counts;
+}
 
 // The one main-thread object that holds what was found and picked and through
 // which every change reaches the window. Each change the window must show posts

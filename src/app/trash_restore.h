@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_services.h"
+#include "engine/history_entry.h"
 
 #include <QList>
 

@@ -1,4 +1,5 @@
 #include "app/app_state_fixture.h"
+#include "engine/app_format.h"
 #include "platform/trash.h"
 
 namespace {

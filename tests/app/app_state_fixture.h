@@ -4,6 +4,7 @@
 #include "app/notification_spy.h"
 #include "app/notifications.h"
 #include "app/settings_store.h"
+#include "engine/map_palette.h"
 #include "platform/dispatch.h"
 #include "platform/json.h"
 #include "platform/user_defaults.h"

@@ -1,4 +1,5 @@
 #include "app/app_state_fixture.h"
+#include "engine/scan_cache.h"
 #include "support/files.h"
 
 namespace {
