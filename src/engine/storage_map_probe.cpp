@@ -50,9 +50,8 @@ bool countsAsDocuments(const QString& name) {
 } // namespace
 
 Locations defaultLocations() {
-    static const QString home = FileServices::homeDirectory();
     Locations locations;
-    locations.home = home;
+    locations.home = FileServices::homeDirectory();
     return locations;
 }
 
