@@ -1,3 +1,9 @@
+// AppState's own bookkeeping: the fields the window reads, the derived lists,
+// the user actions and the main-thread half of every long operation. What has
+// logic of its own lives in its own type (CombinedScan, RemovalHistory,
+// TrashRestore, FindingRemoval, LargeFileRemoval, ScanCacheStore, ListQueries,
+// MapShaping); what stays is a short step for each member of an interface of
+// some fifty, which is why this file runs past 450 lines.
 #include "app/app_state.h"
 
 #include "app/finding_removal.h"

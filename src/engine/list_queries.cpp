@@ -11,6 +11,19 @@ bool holds(const QString& text, const QString& loweredNeedle) { return text.toLo
 
 bool isInside(const QString& path, const QString& folder) { return path.startsWith(folder + QLatin1Char('/')); }
 
+// The entries of `list` that `holdsNeedle` accepts for the lower-cased search; all of them for no search.
+template <typename T, typename HoldsNeedle>
+QList<T> matching(const QList<T>& list, const QString& search, HoldsNeedle holdsNeedle) {
+    if (search.isEmpty())
+        return list;
+    const QString needle = search.toLower();
+    QList<T> kept;
+    for (const T& entry : list)
+        if (holdsNeedle(entry, needle))
+            kept.append(entry);
+    return kept;
+}
+
 } // namespace
 
 QList<CacheItem> visibleFindings(const QList<CacheItem>& items, std::optional<CleanGroup> group,
@@ -63,25 +76,14 @@ qint64 bytesWhere(const QList<CacheItem>& items, const std::function<bool(const 
 }
 
 QList<AppLeftover> visibleApps(const QList<AppLeftover>& apps, const QString& search) {
-    if (search.isEmpty())
-        return apps;
-    const QString needle = search.toLower();
-    QList<AppLeftover> kept;
-    for (const AppLeftover& app : apps)
-        if (holds(app.name, needle))
-            kept.append(app);
-    return kept;
+    return matching(apps, search,
+                    [](const AppLeftover& app, const QString& needle) { return holds(app.name, needle); });
 }
 
 QList<LargeFileItem> visibleLargeFiles(const QList<LargeFileItem>& files, const QString& search) {
-    if (search.isEmpty())
-        return files;
-    const QString needle = search.toLower();
-    QList<LargeFileItem> kept;
-    for (const LargeFileItem& file : files)
-        if (holds(file.name, needle) || holds(file.kind, needle) || holds(file.path, needle))
-            kept.append(file);
-    return kept;
+    return matching(files, search, [](const LargeFileItem& file, const QString& needle) {
+        return holds(file.name, needle) || holds(file.kind, needle) || holds(file.path, needle);
+    });
 }
 
 qint64 appsBytes(const QList<AppLeftover>& apps) {

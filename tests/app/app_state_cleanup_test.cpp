@@ -69,10 +69,7 @@ protected:
         services.restoreFromTrash = live.restoreFromTrash;
         services.findInTrash = live.findInTrash;
         services.recordedOriginal = live.recordedOriginal;
-        const QList<CacheItem> items = state->items();
-        state.reset();
-        make();
-        A::setItems(*state, items);
+        remake();
     }
     static QString recordOf(const QString& trashPath) {
         const QFileInfo item(trashPath);
@@ -292,11 +289,7 @@ TEST_F(CleanupTest, UndoNeverTakesAnEarlierUnrelatedRemoval) {
 
 TEST_F(CleanupTest, ARemovalRecordedWhileAnUndoRunsStaysUndoable) {
     Latch release;
-    const auto restoreFromTrash = services.restoreFromTrash;
-    services.restoreFromTrash = [&release, restoreFromTrash](const TrashRecord& record) {
-        release.wait();
-        return restoreFromTrash(record);
-    };
+    services.restoreFromTrash = heldBy(release, services.restoreFromTrash);
     state.reset();
     make();
     A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000)});
@@ -395,28 +388,15 @@ TEST_F(CleanupTest, ATrashedLinkComesBack) {
     EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Chrome/data.bin")));
 }
 
-TEST_F(CleanupTest, ACleanupRefusesWhileAScanOrACleanupRuns) {
+TEST_F(CleanupTest, ACleanupRefusesWhileAScanRuns) {
     pick({"Chrome", "Slack"});
     Latch release;
-    const auto move = services.moveFindingToTrash;
-    services.moveFindingToTrash = [&release, move](const QString& path) {
-        release.wait();
-        return move(path);
-    };
-    services.scanCaches = [&release](const CacheScanOptions&, const AppServices::ScanProgressHandler&) {
-        release.wait();
-        return QList<CacheItem>{};
-    };
+    services.scanCaches = heldBy(release, services.scanCaches);
+    remake();
     const QList<CacheItem> items = state->items();
     const QSet<QUuid> picks = state->selected();
-    state.reset();
-    make();
-    A::setItems(*state, items);
-    A::setSelected(*state, picks);
-
-    // While a scan runs.
     state->startScan();
-    A::setItems(*state, items);
+    A::setItems(*state, items); // the scan cleared them
     A::setSelected(*state, picks);
     bool called = false;
     state->performCleanup(true, [&called] { called = true; });
@@ -431,20 +411,8 @@ TEST_F(CleanupTest, ACleanupRefusesWhileAScanOrACleanupRuns) {
 TEST_F(CleanupTest, ASecondCleanupWhileOneRunsMovesNothing) {
     pick({"Chrome"});
     Latch release;
-    std::atomic<int> moves = 0;
-    const auto move = services.moveFindingToTrash;
-    services.moveFindingToTrash = [&release, &moves, move](const QString& path) {
-        ++moves;
-        release.wait();
-        return move(path);
-    };
-    const QList<CacheItem> items = state->items();
-    const QSet<QUuid> picks = state->selected();
-    state.reset();
-    make();
-    A::setItems(*state, items);
-    A::setSelected(*state, picks);
-
+    services.moveFindingToTrash = heldBy(release, services.moveFindingToTrash);
+    remake();
     bool first = false;
     state->performCleanup(true, [&first] { first = true; });
     EXPECT_TRUE(state->hasRemovalInFlight());
@@ -454,7 +422,7 @@ TEST_F(CleanupTest, ASecondCleanupWhileOneRunsMovesNothing) {
     EXPECT_FALSE(first);
     release.open();
     ASSERT_TRUE(testing_support::waitUntil([&first] { return first; }));
-    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(world->origins.size(), 1);
     EXPECT_FALSE(state->hasRemovalInFlight());
     EXPECT_EQ(state->history().size(), 1);
 }
@@ -464,15 +432,8 @@ TEST_F(CleanupTest, ARestoreInFlightIsVisibleForItsEntryOnly) {
     clean();
     const QUuid id = state->history().at(0).id;
     Latch release;
-    const auto restoreFromTrash = services.restoreFromTrash;
-    services.restoreFromTrash = [&release, restoreFromTrash](const TrashRecord& record) {
-        release.wait();
-        return restoreFromTrash(record);
-    };
-    const QList<HistoryEntry> history = state->history();
-    state.reset();
-    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument(history));
-    make();
+    services.restoreFromTrash = heldBy(release, services.restoreFromTrash);
+    remake();
     EXPECT_FALSE(state->hasRemovalInFlight());
     restore(id);
     EXPECT_TRUE(state->isRestoring(id));
@@ -488,15 +449,9 @@ TEST_F(CleanupTest, ASecondPressWhileRestoringIsIgnored) {
     pick({"Chrome", "Slack"});
     clean();
     Latch release;
-    const auto restoreFromTrash = services.restoreFromTrash;
-    services.restoreFromTrash = [&release, restoreFromTrash](const TrashRecord& record) {
-        release.wait();
-        return restoreFromTrash(record);
-    };
+    services.restoreFromTrash = heldBy(release, services.restoreFromTrash);
     const QList<HistoryEntry> history = state->history();
-    state.reset();
-    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument(history));
-    make();
+    remake();
     restore(history.at(0).id);
     state->restoreHistoryEntry(history.at(0).id);
     release.open();

@@ -61,6 +61,15 @@ private:
     QSemaphore m_semaphore;
 };
 
+// `work`, made to wait for `latch` first: a background step the test releases.
+template <typename R, typename... Args>
+std::function<R(Args...)> heldBy(Latch& latch, std::function<R(Args...)> work) {
+    return [&latch, work = std::move(work)](Args... args) {
+        latch.wait();
+        return work(args...);
+    };
+}
+
 // The world the fake services act on: scripted probe results, a clock and a
 // Trash that is a plain folder of the temporary home.
 struct FakeWorld {
@@ -203,6 +212,16 @@ protected:
     AppState& make() {
         state = std::make_unique<AppState>(services);
         return *state;
+    }
+    // A new state on the services as they are now, with the same findings and
+    // picks; the history comes back from the preferences.
+    void remake() {
+        const QList<CacheItem> items = state->items();
+        const QSet<QUuid> picks = state->selected();
+        state.reset();
+        make();
+        AppStateTestAccess::setItems(*state, items);
+        AppStateTestAccess::setSelected(*state, picks);
     }
     // Runs a whole combined scan with what the world holds.
     void scanToEnd() {

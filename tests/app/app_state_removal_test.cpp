@@ -111,11 +111,7 @@ TEST_F(RemovalTest, APartialRecycleRemovesWhatMovedAndKeepsTheRest) {
 // Large-file removals set no busy flag of their own, but count as a removal in flight.
 TEST_F(RemovalTest, ALargeFileRemovalIsInFlightUntilItReports) {
     Latch release;
-    const auto recycle = services.recycle;
-    services.recycle = [&release, recycle](const QStringList& paths) {
-        release.wait();
-        return recycle(paths);
-    };
+    services.recycle = heldBy(release, services.recycle);
     make();
     A::setLargeFiles(*state, {file("Movies/a.mov", 100)});
     pickAll();

@@ -52,6 +52,17 @@ QString linkText(const QString& link) {
     return n < 0 ? QString() : QFile::decodeName(QByteArray(buffer, n));
 }
 
+// Puts an item and its record into the home Trash as another tool would;
+// returns where the item is.
+QString plant(const testing_support::TempHome& home, const char* name, const QByteArray& record, bool withItem = true) {
+    const QString trash = home.file(QStringLiteral(".local/share/Trash"));
+    const QString item = trash + QStringLiteral("/files/") + QLatin1String(name);
+    if (withItem)
+        writeFile(item, "x");
+    writeFile(trash + QStringLiteral("/info/") + QLatin1String(name) + QStringLiteral(".trashinfo"), record);
+    return item;
+}
+
 QString homeTrashFiles(const testing_support::TempHome& home) {
     return home.file(QStringLiteral(".local/share/Trash/files"));
 }
@@ -163,7 +174,6 @@ TEST(TrashFind, MatchesWholePathsOnlyAndSkipsBrokenRecords) {
     EXPECT_EQ(Trash::findByOriginalPath(QString()), std::nullopt);
 
     // Records written by other tools: unescaped, escaped, broken, or orphaned.
-    const QString trash = home.file(QStringLiteral(".local/share/Trash"));
     const QByteArray homeBytes = QFile::encodeName(home.path());
     const struct {
         const char* name;
@@ -180,10 +190,7 @@ TEST(TrashFind, MatchesWholePathsOnlyAndSkipsBrokenRecords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString item = trash + QStringLiteral("/files/") + QLatin1String(c.name);
-        if (c.hasItem)
-            writeFile(item, "x");
-        writeFile(trash + QStringLiteral("/info/") + QLatin1String(c.name) + QStringLiteral(".trashinfo"), c.record);
+        const QString item = plant(home, c.name, c.record, c.hasItem);
         if (c.original) {
             EXPECT_EQ(Trash::findByOriginalPath(home.file(QString::fromUtf8(c.original))), item);
         }
@@ -388,7 +395,6 @@ TEST(TrashMove, ATrashThatCannotTakeTheItemFailsAtOnceAndLeavesIt) {
 // unescaped name are part of it.
 TEST(TrashFind, RecordsKeepTheSpacesOfTheirNames) {
     testing_support::TempHome home;
-    const QString trash = home.file(QStringLiteral(".local/share/Trash"));
     const QByteArray h = QFile::encodeName(home.path());
     const struct {
         const char* name;
@@ -401,9 +407,7 @@ TEST(TrashFind, RecordsKeepTheSpacesOfTheirNames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString item = trash + QStringLiteral("/files/") + QLatin1String(c.name);
-        writeFile(item, "x");
-        writeFile(trash + QStringLiteral("/info/") + QLatin1String(c.name) + QStringLiteral(".trashinfo"), c.record);
+        const QString item = plant(home, c.name, c.record);
         EXPECT_EQ(Trash::findByOriginalPath(home.path() + c.original), item);
         EXPECT_EQ(Trash::originalPathOf(item), home.path() + c.original);
     }
