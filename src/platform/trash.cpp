@@ -1,12 +1,12 @@
 #include "platform/trash.h"
 #include "platform/file_services.h"
+#include "platform/trash_info.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QStringList>
@@ -29,16 +29,6 @@ namespace {
 
 const QString kFilesFolder = QStringLiteral("files");
 const QString kInfoFolder = QStringLiteral("info");
-const QString kInfoSuffix = QStringLiteral(".trashinfo");
-const QByteArray kPathKey = "Path=";
-const QByteArray kDateKey = "DeletionDate=";
-// A .trashinfo record is a few lines; anything far larger is not one.
-constexpr qint64 kLargestInfoFile = 64 * 1024;
-// Names tried for one item: "name", "name 2" … "name 100", then random ones.
-constexpr int kNumberedAttempts = 100;
-constexpr int kAttempts = kNumberedAttempts + 50;
-// A longer "extension" is part of the name, not a type to keep.
-constexpr qsizetype kLongestExtension = 32;
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
@@ -73,79 +63,9 @@ struct Location {
     QString info() const { return joined(dir, kInfoFolder); }
 };
 
-// ---- Records ----
-
-bool isPathByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           QByteArrayView("-._~!$&'()*+,;=:@/").contains(c);
+QString infoPathOf(const Location& trash, const QString& name) {
+    return joined(trash.info(), name + TrashInfo::kSuffix);
 }
-
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// True when `value` is written as an escaped URL path. Some writers store the
-// path unescaped; such a value is taken as it stands.
-bool isEscaped(const QByteArray& value) {
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '%') {
-            if (i + 2 >= value.size() || !isHexDigit(value[i + 1]) || !isHexDigit(value[i + 2]))
-                return false;
-            i += 2;
-        } else if (!isPathByte(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-QByteArray unescaped(const QByteArray& value) {
-    return isEscaped(value) ? QByteArray::fromPercentEncoding(value) : value;
-}
-
-struct InfoRecord {
-    QByteArray path; // as stored
-    QByteArray date;
-};
-
-// Only the line ending is taken off a line: spaces and tabs at either end of
-// an unescaped path belong to the name.
-std::optional<InfoRecord> readInfo(const QString& infoPath) {
-    QFile file(infoPath);
-    if (file.size() > kLargestInfoFile || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    InfoRecord record;
-    bool inGroup = false;
-    bool havePath = false;
-    for (QByteArray line : file.readAll().split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.startsWith('[')) {
-            inGroup = line == "[Trash Info]";
-        } else if (inGroup && !havePath && line.startsWith(kPathKey)) {
-            record.path = line.mid(kPathKey.size());
-            havePath = true;
-        } else if (inGroup && record.date.isEmpty() && line.startsWith(kDateKey)) {
-            record.date = line.mid(kDateKey.size());
-        }
-    }
-    if (!havePath || record.path.isEmpty())
-        return std::nullopt;
-    return record;
-}
-
-// The absolute original path a record names, or nothing for a relative record
-// in the home Trash.
-std::optional<QString> recordedOriginal(const InfoRecord& record, const Location& trash) {
-    QString recorded = QFile::decodeName(unescaped(record.path));
-    if (!recorded.startsWith(QLatin1Char('/'))) {
-        if (trash.topDir.isEmpty())
-            return std::nullopt;
-        recorded = joined(trash.topDir, recorded);
-    }
-    return QDir::cleanPath(recorded);
-}
-
-QString infoPathOf(const Location& trash, const QString& name) { return joined(trash.info(), name + kInfoSuffix); }
 
 // ---- Finding the Trash folders ----
 
@@ -333,21 +253,6 @@ int writeAllAndSync(int fd, const QByteArray& bytes) {
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-// The record's Path= value: absolute in the home Trash, relative to the
-// volume's top folder where the item lay below it.
-QByteArray recordPath(const QString& original, const Location& trash) {
-    QString path = original;
-    if (!trash.topDir.isEmpty() && trash.topDir != QLatin1String("/") &&
-        path.startsWith(trash.topDir + QLatin1Char('/')))
-        path = path.mid(trash.topDir.size() + 1);
-    return native(path).toPercentEncoding("/");
-}
-
-struct Reserved {
-    QString name;
-    int error = 0; // an errno value when no record could be made
-};
-
 // Creates info/NAME.trashinfo for a NAME not taken in files/ either (O_EXCL, a
 // bounded number of tries) and moves the item to files/NAME; a record whose
 // move failed is removed again.
@@ -359,15 +264,13 @@ MoveResult moveInto(const Location& trash, const QString& item, const QString& o
         return result;
     }
     const long nameMax = ::fpathconf(infoFd, _PC_NAME_MAX);
-    const qsizetype limit = (nameMax > 0 ? nameMax : 255) - native(kInfoSuffix).size();
+    const qsizetype limit = (nameMax > 0 ? nameMax : 255) - native(TrashInfo::kSuffix).size();
     const QByteArray name = native(FileServices::lastPathComponent(item));
-    const QByteArray record =
-        "[Trash Info]\n" + kPathKey + recordPath(original, trash) + '\n' + kDateKey +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toLatin1() + '\n';
+    const QByteArray record = TrashInfo::text(original, trash.topDir, QDateTime::currentDateTime());
 
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const QByteArray candidate = detail::nameForAttempt(name, attempt, limit);
-        const QByteArray recordName = candidate + native(kInfoSuffix);
+    for (int attempt = 0; attempt < TrashInfo::kAttempts; ++attempt) {
+        const QByteArray candidate = TrashInfo::nameForAttempt(name, attempt, limit);
+        const QByteArray recordName = candidate + native(TrashInfo::kSuffix);
         const int fd =
             ::openat(infoFd, recordName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0 && errno == EEXIST)
@@ -428,14 +331,15 @@ struct Match {
 // The newest item of one Trash folder whose record names `wanted`.
 std::optional<Match> newestIn(const Location& trash, const QString& wanted) {
     std::optional<Match> best;
-    QDirIterator entries(trash.info(), {QLatin1Char('*') + kInfoSuffix}, QDir::Files | QDir::Hidden | QDir::System);
+    QDirIterator entries(trash.info(), {QLatin1Char('*') + TrashInfo::kSuffix},
+                         QDir::Files | QDir::Hidden | QDir::System);
     while (entries.hasNext()) {
         const QString infoPath = entries.next();
-        const std::optional<InfoRecord> record = readInfo(infoPath);
-        if (!record || recordedOriginal(*record, trash) != wanted)
+        const std::optional<TrashInfo::Record> record = TrashInfo::read(infoPath);
+        if (!record || TrashInfo::originalPath(*record, trash.topDir) != wanted)
             continue;
         Match match;
-        match.name = entries.fileName().chopped(kInfoSuffix.size());
+        match.name = entries.fileName().chopped(TrashInfo::kSuffix.size());
         match.path = joined(trash.files(), match.name);
         struct stat info;
         if (!somethingAt(native(match.path)) || !lstatAt(native(infoPath), info))
@@ -446,24 +350,6 @@ std::optional<Match> newestIn(const Location& trash, const QString& wanted) {
             best = match;
     }
     return best;
-}
-
-// The part of `name` from its last dot, when that is a short extension.
-qsizetype extensionStart(const QByteArray& name) {
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot <= 0 || name.size() - dot > kLongestExtension)
-        return name.size();
-    return dot;
-}
-
-// `text` cut to at most `bytes` bytes, never inside a UTF-8 sequence.
-QByteArray cutAtCharacter(const QByteArray& text, qsizetype bytes) {
-    if (text.size() <= bytes)
-        return text;
-    qsizetype cut = std::max<qsizetype>(bytes, 0);
-    while (cut > 0 && (uchar(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return text.left(cut);
 }
 
 } // namespace
@@ -489,20 +375,6 @@ int moveWithoutReplacingByHand(const QByteArray& from, const QByteArray& to) {
         return errno;
     ::unlink(from.constData());
     return 0;
-}
-
-QByteArray nameForAttempt(const QByteArray& name, int attempt, qsizetype limit) {
-    if (attempt == 0 && name.size() <= limit)
-        return name;
-    const qsizetype split = extensionStart(name);
-    const QByteArray stem = name.left(split);
-    const QByteArray extension = name.mid(split);
-    QByteArray suffix;
-    if (attempt > 0 && attempt < kNumberedAttempts)
-        suffix = ' ' + QByteArray::number(attempt + 1);
-    else if (attempt > 0)
-        suffix = ' ' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    return cutAtCharacter(stem, limit - suffix.size() - extension.size()) + suffix + extension;
 }
 
 } // namespace detail
@@ -620,10 +492,10 @@ std::optional<QString> originalPathOf(const QString& trashPath) {
     const auto owner = owningTrash(trashPath);
     if (!owner)
         return std::nullopt;
-    const std::optional<InfoRecord> record = readInfo(infoPathOf(owner->first, owner->second));
+    const std::optional<TrashInfo::Record> record = TrashInfo::read(infoPathOf(owner->first, owner->second));
     if (!record)
         return std::nullopt;
-    return recordedOriginal(*record, owner->first);
+    return TrashInfo::originalPath(*record, owner->first.topDir);
 }
 
 } // namespace Trash

@@ -51,10 +51,6 @@ namespace detail {
 // Returns 0 or an errno value. Exposed for tests.
 int moveWithoutReplacingByHand(const QByteArray& from, const QByteArray& to);
 
-// The name an item named `name` gets in the Trash on try `attempt` (0 first),
-// at most `limit` bytes long: later tries are numbered, a name too long is
-// shortened at a character boundary, and the extension is kept. Exposed for tests.
-QByteArray nameForAttempt(const QByteArray& name, int attempt, qsizetype limit);
 } // namespace detail
 
 } // namespace Trash

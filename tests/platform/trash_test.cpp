@@ -1,4 +1,5 @@
 #include "platform/trash.h"
+#include "platform/trash_info.h"
 #include "support/child_process.h"
 #include "support/files.h"
 
@@ -488,7 +489,7 @@ TEST(TrashMove, RecordsAreEscapedDatedAndPrivate) {
 
 TEST(TrashNames, TriesAreNumberedShortenedAndKeepTheExtension) {
     const auto name = [](const QByteArray& n, int attempt, qsizetype limit = 245) {
-        return Trash::detail::nameForAttempt(n, attempt, limit);
+        return TrashInfo::nameForAttempt(n, attempt, limit);
     };
     EXPECT_EQ(name("report.pdf", 0), "report.pdf");
     EXPECT_EQ(name("report.pdf", 1), "report 2.pdf");
