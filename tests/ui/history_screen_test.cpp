@@ -101,10 +101,14 @@ TEST_F(HistoryScreenTest, ASecondPressWhileRestoringDoesNothing) {
     HistoryScreen* screen = open();
     spy.clear();
 
-    click(restoreButton(cards(screen)[0]));
+    QPointer<PillButton> first = restoreButton(cards(screen)[0]);
+    click(first);
+    EXPECT_TRUE(state->isRestoring(state->history()[0].id));
     settle();
+    EXPECT_TRUE(first.isNull()) << "the card is rebuilt with its button disabled";
     PillButton* again = restoreButton(cards(screen)[0]);
     ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isEnabled());
     click(again);
     screen->restoreTap(state->history()[0].id.toString());
     release->open();
@@ -145,7 +149,9 @@ TEST_F(HistoryScreenTest, AFailedRestoreKeepsTheCardAndSaysWhy) {
         settle();
         EXPECT_EQ(spy.toasts(), QStringList({c.toast}));
         EXPECT_EQ(cards(screen).size(), state->history().size());
-        EXPECT_TRUE(visibleTexts(cards(screen)[0]).contains("Restore"));
+        PillButton* restore = restoreButton(cards(screen)[0]);
+        ASSERT_NE(restore, nullptr);
+        EXPECT_TRUE(restore->isEnabled()) << "it can be tried again";
         EXPECT_EQ(world->cacheScans, 0);
     }
 }

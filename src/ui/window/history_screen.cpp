@@ -53,16 +53,19 @@ QString HistoryScreen::fingerprint() const {
     for (const HistoryEntry& entry : state().history()) {
         text += uuidText(entry.id) + QLatin1Char(':') +
                 (entry.restored ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char(':') +
-                QString::number(entry.bytes);
+                QString::number(entry.bytes) + QLatin1Char(':') +
+                (state().isRestoring(entry.id) ? QStringLiteral("true") : QStringLiteral("false"));
     }
     return text;
 }
 
 void HistoryScreen::restoreTap(const QString& identifier) {
     const QUuid id = QUuid::fromString(identifier);
-    if (id.isNull())
+    if (id.isNull() || state().isRestoring(id))
         return;
-    state().restoreHistoryEntry(id, false);
+    state().restoreHistoryEntry(id);
+    // Starting a restore announces nothing; its button shows disabled at once.
+    refreshFromState();
 }
 
 void HistoryScreen::placeEmptyState() {
@@ -133,6 +136,7 @@ void HistoryScreen::rebuild() {
             auto* restore = new PillButton(QStringLiteral("Restore"), PillButton::Style::ghost);
             restore->setCompact(true);
             restore->setObjectName(uuidText(entry.id));
+            restore->setEnabled(!state().isRestoring(entry.id));
             connect(restore, &PillButton::clicked, this,
                     [this, identifier = restore->objectName()] { restoreTap(identifier); });
             action = restore;

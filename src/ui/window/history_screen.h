@@ -14,7 +14,8 @@ public:
 
     explicit HistoryScreen(AppState& state, QWidget* parent = nullptr);
 
-    // id:restored:bytes of each entry, and whether it is being restored.
+    // id:restored:bytes:restoring of each entry, so a card's Restore button
+    // is disabled exactly while its entry is being restored.
     QString fingerprint() const override;
     void rebuild() override;
 
