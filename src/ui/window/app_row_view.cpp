@@ -8,6 +8,7 @@
 #include "ui/theme/factories.h"
 #include "ui/theme/pill_button.h"
 #include "ui/theme/theme.h"
+#include "ui/window/row_text.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -74,13 +75,7 @@ AppRowView::AppRowView(const AppLeftover& app, AppState& state, QWidget* parent)
         makeLabel(AppFormat::bytes(app.appBytes) + QStringLiteral(" app · ") + AppFormat::bytes(app.leftoverBytes) +
                       QStringLiteral(" leftovers · ") + openedText(app.lastUsed),
                   12.5, FontWeight::regular, Theme::Colors::muted());
-    auto* text = new QVBoxLayout();
-    text->setContentsMargins(0, 0, 0, 0);
-    text->setSpacing(2);
-    text->addStretch();
-    text->addWidget(name);
-    text->addWidget(detail);
-    text->addStretch();
+    QVBoxLayout* text = makeRowText(name, detail);
 
     TextLabel* total = makeLabel(AppFormat::bytes(app.appBytes + app.leftoverBytes), 14, FontWeight::semibold,
                                  Theme::Colors::text(), Qt::AlignRight);

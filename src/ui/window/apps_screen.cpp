@@ -13,10 +13,7 @@
 #include <QVBoxLayout>
 
 AppsScreen::AppsScreen(AppState& state, QWidget* parent) : FingerprintedScreen(AppScreen::apps, state, parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(22, 12, 22, 0);
-    m_scroll = new ScreenScrollView();
-    layout->addWidget(m_scroll);
+    m_scroll = ScreenScrollView::install(this, 12);
     build();
     state.ensureApps(shouldForceReload(state.apps()));
 }

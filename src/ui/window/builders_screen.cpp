@@ -92,10 +92,7 @@ QWidget* makeNote() {
 
 BuildersScreen::BuildersScreen(AppState& state, QWidget* parent) :
     FingerprintedScreen(AppScreen::builders, state, parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(22, 12, 22, 0);
-    m_scroll = new ScreenScrollView();
-    layout->addWidget(m_scroll);
+    m_scroll = ScreenScrollView::install(this, 12);
     build();
 }
 

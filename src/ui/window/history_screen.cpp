@@ -8,6 +8,7 @@
 #include "ui/theme/icon_badge_view.h"
 #include "ui/theme/pill_button.h"
 #include "ui/theme/theme.h"
+#include "ui/window/row_text.h"
 #include "ui/window/screen_scroll_view.h"
 
 #include <QHBoxLayout>
@@ -41,10 +42,7 @@ QWidget* makeEmptyState() {
 
 HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) :
     FingerprintedScreen(AppScreen::history, state, parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(22, 8, 22, 0);
-    m_scroll = new ScreenScrollView();
-    layout->addWidget(m_scroll);
+    m_scroll = ScreenScrollView::install(this, 8);
     build();
 }
 
@@ -113,12 +111,9 @@ void HistoryScreen::rebuild() {
         badge->setSymbol(SFSymbol::forScreen(AppScreen::history));
         badge->setFixedSize(34, 34);
 
-        auto* text = new QVBoxLayout();
-        text->setSpacing(2);
-        text->addStretch();
-        text->addWidget(makeLabel(entry.formattedDate(), 14, FontWeight::semibold, Theme::Colors::text()));
-        text->addWidget(makeLabel(entry.summary, 12.5, FontWeight::regular, Theme::Colors::muted()));
-        text->addStretch();
+        QVBoxLayout* text =
+            makeRowText(makeLabel(entry.formattedDate(), 14, FontWeight::semibold, Theme::Colors::text()),
+                        makeLabel(entry.summary, 12.5, FontWeight::regular, Theme::Colors::muted()));
 
         TextLabel* size = makeLabel(AppFormat::bytes(entry.bytes), 13, FontWeight::semibold, Theme::Colors::text());
         size->setFixedWidth(size->sizeHint().width());

@@ -8,6 +8,7 @@
 #include "ui/theme/icon_badge_view.h"
 #include "ui/theme/pill_button.h"
 #include "ui/theme/theme.h"
+#include "ui/window/row_text.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -36,13 +37,7 @@ LargeFileRowView::LargeFileRowView(const LargeFileItem& file, AppState& state, Q
     TextLabel* detail =
         makeLabel(QStringLiteral("Last opened ") + file.ageLabel + QStringLiteral(" ago · ") + file.path, 12.5,
                   FontWeight::regular, Theme::Colors::muted());
-    auto* text = new QVBoxLayout();
-    text->setContentsMargins(0, 0, 0, 0);
-    text->setSpacing(2);
-    text->addStretch();
-    text->addWidget(name);
-    text->addWidget(detail);
-    text->addStretch();
+    QVBoxLayout* text = makeRowText(name, detail);
 
     m_quickLook = new PillButton(QStringLiteral("Quick Look"), PillButton::Style::ghost);
     m_quickLook->setCompact(true);

@@ -30,10 +30,7 @@ QWidget* emptyState(const QString& title, const QString& subtitle) {
 
 LargeFilesScreen::LargeFilesScreen(AppState& state, QWidget* parent) :
     FingerprintedScreen(AppScreen::largeFiles, state, parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(22, 12, 22, 0);
-    m_scroll = new ScreenScrollView();
-    layout->addWidget(m_scroll);
+    m_scroll = ScreenScrollView::install(this, 12);
     build();
     state.ensureLargeFiles();
 }

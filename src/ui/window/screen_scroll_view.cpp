@@ -13,6 +13,14 @@ ScreenScrollView::ScreenScrollView(QWidget* parent) : TopPinnedClipView(parent) 
     setWidget(m_document);
 }
 
+ScreenScrollView* ScreenScrollView::install(QWidget* screen, int top) {
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(22, top, 22, 0);
+    auto* scroll = new ScreenScrollView();
+    layout->addWidget(scroll);
+    return scroll;
+}
+
 void ScreenScrollView::setContent(QWidget* content) {
     // Both changes are made before the document is laid out again, so the
     // offset is clamped once, to the new content, and never passes through 0.

@@ -15,6 +15,10 @@ class ScreenScrollView : public TopPinnedClipView {
 public:
     explicit ScreenScrollView(QWidget* parent = nullptr);
 
+    // A new list filling `screen` 22 in from its sides, `top` below its top,
+    // down to its bottom.
+    static ScreenScrollView* install(QWidget* screen, int top);
+
     FlippedView* document() const { return m_document; }
     QWidget* content() const { return m_content; }
 
