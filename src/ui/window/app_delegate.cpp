@@ -101,9 +101,14 @@ void AppDelegate::requestQuit() {
 bool AppDelegate::windowShouldClose() {
     if (m_quitting)
         return true;
-    requestQuit();
-    // finishQuit closes the window itself once it is time.
-    return false;
+    if (m_controller && m_controller->hasRemovalInFlight()) {
+        m_quitPending = true;
+        return false;
+    }
+    m_quitting = true;
+    endOpenSheets();
+    m_quit();
+    return true;
 }
 
 void AppDelegate::quitWhenSettled() {

@@ -268,6 +268,8 @@ void MainViewController::scheduleReload() {
     m_reloadTimer->start(int(delay));
 }
 
+bool MainViewController::hasPendingReload() const { return m_reloadTimer->isActive(); }
+
 void MainViewController::reloadAll() {
     if (m_isReloading)
         return;
@@ -315,14 +317,16 @@ void MainViewController::replaceScreenView(AppScreen screen) {
 }
 
 void MainViewController::applyContentAppearance() {
-    Theme::applyContentPanelStyle(m_contentPanel);
-    m_headerTitle->setTextColor(Theme::Colors::text());
-    m_headerSubtitle->setTextColor(Theme::Colors::muted());
-    m_separator->setLayerBackground(Theme::Colors::separator());
-    // Repainting the whole tree is only needed when the appearance changed.
+    // Layer colours are snapshots: they change only with the appearance, and
+    // re-applying them repaints the whole panel, so a refresh that finds the
+    // appearance unchanged leaves them.
     const Appearance appearance = effectiveAppearance();
     if (m_appliedAppearance != appearance) {
         m_appliedAppearance = appearance;
+        Theme::applyContentPanelStyle(m_contentPanel);
+        m_headerTitle->setTextColor(Theme::Colors::text());
+        m_headerSubtitle->setTextColor(Theme::Colors::muted());
+        m_separator->setLayerBackground(Theme::Colors::separator());
         Theme::refreshAppearance(this);
     }
     m_sidebar->refreshAppearance();
@@ -415,7 +419,8 @@ void MainViewController::requestCleanup() {
                 if (!self)
                     return;
                 if (moved <= 0)
-                    self->m_state.showToast(message.value_or(QStringLiteral("Couldn’t move those files to the Trash.")));
+                    self->m_state.showToast(
+                        message.value_or(QStringLiteral("Couldn’t move those files to the Trash.")));
                 else
                     self->m_state.showToast(QStringLiteral("Moved ") + AppFormat::bytes(moved) +
                                             QStringLiteral(" to the Trash."));

@@ -62,6 +62,7 @@ public:
     void scheduleReload();
     // Brings everything shown up to date with the state; never re-entered.
     void reloadAll();
+    bool hasPendingReload() const;
     // Re-applies the colours that do not follow the appearance by themselves.
     void applyContentAppearance();
 

@@ -33,6 +33,7 @@ ToastView::ToastView(QWidget* parent) : View(parent) {
 
     m_hideTimer = new QTimer(this);
     m_hideTimer->setSingleShot(true);
+    m_hideTimer->setTimerType(Qt::PreciseTimer);
     connect(m_hideTimer, &QTimer::timeout, this, &ToastView::hide);
 
     m_fade = new QVariantAnimation(this);

@@ -1,0 +1,167 @@
+#include "window_fixture.h"
+
+#include "engine/app_format.h"
+#include "platform/ui/text_label.h"
+#include "ui/theme/pill_button.h"
+#include "ui/window/cleanup_bar_view.h"
+#include "ui/window/toast_view.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+using testing_support::waitUntil;
+
+namespace {
+
+// Times the toasts that follow a request.
+struct ToastClock {
+    explicit ToastClock(QObject* context) {
+        clock.start();
+        NotificationCenter::shared().addObserver(context, Notifications::toast, [this](const QVariantMap& info) {
+            at.append(clock.elapsed());
+            messages.append(info.value("message").toString());
+            undo.append(info.value("undo").toBool());
+        });
+    }
+    QElapsedTimer clock;
+    QList<qint64> at;
+    QStringList messages;
+    QList<bool> undo;
+};
+
+} // namespace
+
+class CleanupFlowTest : public WindowTest {
+protected:
+    LargeFileItem largeFile(const QString& name, qint64 bytes) {
+        LargeFileItem file;
+        file.id = QUuid::createUuid();
+        file.name = name;
+        file.fullPath = home.writeFile(QStringLiteral("Downloads/") + name, 2048);
+        file.bytes = bytes;
+        return file;
+    }
+    QObject context;
+};
+
+TEST_F(CleanupFlowTest, ReadyPicksGoToTheTrashWithAnUndoToast) {
+    const CacheItem a = fileFinding("Alpha", 3'000'000), b = fileFinding("Beta", 4'000'000);
+    world->findings = {a, b};
+    open();
+    ASSERT_EQ(state->selectedBytes(), 7'000'000); // the scan picked the safe findings
+    state->navigate(AppScreen::clean);
+    settle();
+    ASSERT_TRUE(controller->cleanupBar()->button()->isEnabled());
+
+    ToastClock toasts(&context);
+    QTest::mouseClick(controller->cleanupBar()->button(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !toasts.messages.isEmpty(); }));
+    EXPECT_EQ(toasts.messages, QStringList{"Moved " + AppFormat::bytes(7'000'000) + " to the Trash."});
+    EXPECT_EQ(toasts.undo, QList<bool>{true});
+    EXPECT_FALSE(QFileInfo::exists(a.path));
+    EXPECT_FALSE(QFileInfo::exists(b.path));
+    EXPECT_TRUE(state->items().isEmpty());
+    EXPECT_EQ(state->history().size(), 1);
+    settle();
+    EXPECT_FALSE(controller->toast()->isHidden());
+    EXPECT_TRUE(controller->toast()->offersUndo());
+    EXPECT_FALSE(controller->cleanupBar()->button()->isEnabled()); // nothing picked any more
+}
+
+TEST_F(CleanupFlowTest, TheToastsUndoBringsTheItemsBackAndItsAnswerStaysVisible) {
+    const CacheItem a = fileFinding("Alpha", 3'000'000);
+    world->findings = {a};
+    open();
+    state->navigate(AppScreen::clean);
+    controller->requestCleanup();
+    ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(a.path) && !state->isCleaning(); }));
+    settle();
+    ASSERT_TRUE(controller->toast()->offersUndo());
+
+    QTest::mouseClick(controller->toast()->undoButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(a.path); }));
+    const QString restored = "Restored to the original locations · " + AppFormat::bytes(3'000'000) + ".";
+    ASSERT_TRUE(waitUntil([&] { return controller->toast()->message() == restored; }));
+    pause(ToastView::fadeMs * 2);
+    EXPECT_FALSE(controller->toast()->isHidden());
+    EXPECT_EQ(controller->toast()->alphaValue(), 1.0);
+    EXPECT_TRUE(state->history().isEmpty());
+
+    // Undo again: nothing left, and that answer stays too.
+    settle();
+    state->showToast(QStringLiteral("Moved 1 MB to the Trash."), true);
+    QTest::mouseClick(controller->toast()->undoButton(), Qt::LeftButton);
+    pause(ToastView::fadeMs * 2);
+    EXPECT_EQ(controller->toast()->message(), "Nothing to undo.");
+    EXPECT_FALSE(controller->toast()->isHidden());
+}
+
+TEST_F(CleanupFlowTest, NothingPickedDoesNothing) {
+    world->findings = {fileFinding("Alpha", 3'000'000)};
+    open();
+    state->clearPicks();
+    state->navigate(AppScreen::clean);
+    controller->requestCleanup();
+    state->navigate(AppScreen::largeFiles);
+    controller->requestCleanup();
+    pause(MainViewController::movingSheetMinimumMs + 200);
+    EXPECT_TRUE(spy.toasts().isEmpty());
+    EXPECT_EQ(state->items().size(), 1);
+    EXPECT_FALSE(controller->hasRemovalInFlight());
+}
+
+TEST_F(CleanupFlowTest, LargeFilesMoveWithAToastAfterTheSheetsMinimumTime) {
+    open();
+    const LargeFileItem a = largeFile("a.iso", 600'000'000), b = largeFile("b.mov", 700'000'000);
+    AppStateTestAccess::setLargeFiles(*state, {a, b});
+    state->navigate(AppScreen::largeFiles);
+    state->toggleLargeFileSelection(a.id);
+    state->toggleLargeFileSelection(b.id);
+    settle();
+    EXPECT_EQ(controller->cleanupBar()->caption()->text(), "2 selected");
+
+    ToastClock toasts(&context);
+    controller->requestCleanup();
+    EXPECT_TRUE(controller->hasRemovalInFlight());
+    ASSERT_TRUE(waitUntil([&] { return !toasts.messages.isEmpty(); }));
+    EXPECT_GE(toasts.at.first(), MainViewController::movingSheetMinimumMs - 10);
+    EXPECT_EQ(toasts.messages, QStringList{"Moved " + AppFormat::bytes(1'300'000'000) + " to the Trash."});
+    EXPECT_EQ(toasts.undo, QList<bool>{false});
+    EXPECT_FALSE(controller->hasRemovalInFlight());
+    EXPECT_FALSE(QFileInfo::exists(a.fullPath));
+    EXPECT_TRUE(state->largeFiles().isEmpty());
+    EXPECT_EQ(state->history().size(), 1);
+}
+
+TEST_F(CleanupFlowTest, ALargeFileRemovalRefusedAtOnceStillWaitsAndSaysWhy) {
+    open();
+    LargeFileItem gone = largeFile("gone.iso", 600'000'000);
+    QFile::remove(gone.fullPath);
+    AppStateTestAccess::setLargeFiles(*state, {gone});
+    state->navigate(AppScreen::largeFiles);
+    state->toggleLargeFileSelection(gone.id);
+
+    ToastClock toasts(&context);
+    controller->requestCleanup(); // the removal answers before this returns
+    EXPECT_FALSE(controller->hasRemovalInFlight());
+    EXPECT_TRUE(toasts.messages.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !toasts.messages.isEmpty(); }));
+    EXPECT_GE(toasts.at.first(), MainViewController::movingSheetMinimumMs - 10);
+    EXPECT_EQ(toasts.messages, QStringList{"Those files are no longer on disk."});
+    EXPECT_EQ(toasts.undo, QList<bool>{false});
+}
+
+TEST_F(CleanupFlowTest, ALargeFileRemovalThatMovesNothingWithoutAReasonSaysSoPlainly) {
+    services.recycle = [](const QStringList&) { return RecycleOutcome{}; };
+    services.trashItem = [](const QString&) { return TrashOutcome{}; };
+    open();
+    const LargeFileItem a = largeFile("a.iso", 600'000'000);
+    AppStateTestAccess::setLargeFiles(*state, {a});
+    state->navigate(AppScreen::largeFiles);
+    state->toggleLargeFileSelection(a.id);
+    controller->requestCleanup();
+    ASSERT_TRUE(waitUntil([&] { return !spy.toasts().isEmpty(); }));
+    // The removal's own reason when it gives one; this fake gives the platform's.
+    EXPECT_FALSE(spy.toasts().first().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(a.fullPath));
+}
