@@ -76,12 +76,12 @@ MainViewController::MainViewController(AppState& state, QWidget* parent) : View(
     connect(m_sidebar, &SidebarView::navigate, this, [this](AppScreen screen) { m_state.navigate(screen); });
     connect(m_cleanupBar, &CleanupBarView::cleanRequested, this, &MainViewController::requestCleanup);
     connect(m_toast, &ToastView::undoRequested, this, [this] { m_state.undoLastCleanup(); });
-    m_searchPill->onChange = [this](const QString& text) {
+    connect(m_searchPill, &SearchPillView::textEdited, this, [this](const QString& text) {
         m_state.setSearch(text);
         // The Clean list follows the typing at once; everything else waits for the refresh.
         if (m_currentScreenView && m_currentScreenView->screen() == AppScreen::clean)
             m_currentScreenView->refreshFromState();
-    };
+    });
     connect(m_rescanPill, &PillButton::clicked, this, &MainViewController::menuRescan);
 
     reloadAll();
