@@ -11,7 +11,10 @@
 #include "ui/window/main_window.h"
 #include "ui/window/toast_view.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -123,5 +126,13 @@ int main(int argc, char** argv) {
     state.navigate(AppScreen::overview);
     testing_support::waitUntil([] { return false; }, 300);
     save(window, "overview-small");
+    if (auto* scroll = window->findChild<QAbstractScrollArea*>()) {
+        const QPointF at(200, 200);
+        QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scroll->viewport(), &wheel);
+        testing_support::waitUntil([] { return false; }, 250);
+        zoom(window, QRect(700, 100, 280, 560), "zoom-scroller");
+    }
     return 0;
 }

@@ -6,10 +6,13 @@
 #include "platform/session_bus.h"
 #include "platform/ui/panels.h"
 #include "ui/theme/palette.h"
+#include "platform/ui/fonts.h"
+#include "ui/window/application_style.h"
 #include "ui/window/main_menu.h"
 #include "ui/window/main_view_controller.h"
 #include "ui/window/main_window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -29,6 +32,9 @@ AppDelegate::~AppDelegate() {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    QApplication::setStyle(new ApplicationStyle());
+    // Menus, alerts and panels in the interface's typeface.
+    QApplication::setFont(Fonts::system(13));
     // Always dark at launch; the stored appearance applies only when the user changes it.
     Theme::setApplicationAppearance(Appearance::dark);
 

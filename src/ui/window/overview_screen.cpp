@@ -12,14 +12,13 @@
 #include "ui/theme/pill_button.h"
 #include "ui/theme/segment_bar_view.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/top_pinned_clip_view.h"
 #include "ui/window/hero_card_view.h"
 #include "ui/window/scan_progress_panel.h"
 #include "ui/window/subviews.h"
 #include "ui/window/width_capped_label.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,13 +81,7 @@ void OverviewScreen::rebuild() {
 }
 
 void OverviewScreen::buildOverview() {
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setAutoFillBackground(false);
+    auto* scroll = new TopPinnedClipView();
     layout()->addWidget(scroll);
 
     auto* document = new FlippedView();
@@ -112,11 +105,7 @@ void OverviewScreen::buildOverview() {
         1);
     stack->addWidget(tiles);
     stack->addWidget(makeDiskCard());
-    // A short overview stays at the top of a tall window.
-    stack->addStretch(1);
     scroll->setWidget(document);
-    // The scroll area would paint the document opaque; the panel shows through instead.
-    document->setAutoFillBackground(false);
 }
 
 QWidget* OverviewScreen::makeHeroCard() {

@@ -3,7 +3,6 @@
 #include "ui/window/screen_view.h"
 
 class CardView;
-class QScrollArea;
 
 // The start screen: the scan ring while a scan runs; otherwise what was found,
 // two quick actions, three tiles and the disk bar.
