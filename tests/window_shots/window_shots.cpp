@@ -112,11 +112,13 @@ int main(int argc, char** argv) {
     controller->toast()->show(QStringLiteral("Moved 152 MB to the Trash."), true);
     testing_support::waitUntil([] { return false; }, 400);
     save(window, "overview-toast");
+    zoom(window, QRect(460, 720, 360, 100), "zoom-toast");
 
     state.selectSafeOnly();
     state.navigate(AppScreen::clean);
     testing_support::waitUntil([] { return false; }, 300);
     save(window, "clean-bar");
+    zoom(window, QRect(600, 660, 380, 150), "zoom-bar");
 
     state.navigate(AppScreen::duplicates);
     testing_support::waitUntil([] { return false; }, 300);

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "engine/app_format.h"
+#include "platform/ui/shapes.h"
 #include "platform/ui/text_label.h"
 #include "ui/theme/factories.h"
 #include "ui/theme/glass_effect_view.h"
@@ -9,6 +10,7 @@
 #include "ui/theme/theme.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -33,12 +35,6 @@ int textWidth(const TextLabel* label) {
 CleanupBarView::CleanupBarView(QWidget* parent) : View(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    m_glass = new GlassEffectView(GlassEffectView::Kind::floating, this);
-    m_glass->setCornerRadius(kRadius);
-    m_glass->setClipsToBounds(true);
-    m_tint = new View(m_glass);
-    m_tint->setLayerBackground(QColor::fromRgbF(0, 0, 0, 0.28f));
-    m_tint->setCornerRadius(kRadius);
 
     m_caption = makeLabel(QStringLiteral("You’ll free"), 13, FontWeight::regular, Theme::Colors::muted());
     m_caption->setLineBreak(TextLabel::LineBreak::clip);
@@ -79,12 +75,18 @@ void CleanupBarView::refreshAppearance() {
 }
 
 void CleanupBarView::applyChrome() {
+    // The glass and its tint are the bar's own layer rather than views inside
+    // it: a view covering the bar would paint over the button's glow.
+    setLayerBackground(GlassEffectView::fill(GlassEffectView::Kind::floating));
     setCornerRadius(kRadius);
+    setBorder(1, QColor::fromRgbF(1, 1, 1, 0.16f));
     setClipsToBounds(false);
     setShadow(QColor(Qt::black), 0.35, 22, QPointF(0, 8));
-    m_glass->setCornerRadius(kRadius);
-    // The rim sits on the topmost layer of the capsule, so nothing paints over it.
-    m_tint->setBorder(1, QColor::fromRgbF(1, 1, 1, 0.16f));
+}
+
+void CleanupBarView::draw(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(Shapes::roundedRect(rect(), std::min(kRadius, height() / 2.0)), QColor::fromRgbF(0, 0, 0, 0.28f));
 }
 
 int CleanupBarView::buttonWidth() const {
@@ -101,8 +103,6 @@ QSize CleanupBarView::sizeHint() const { return {measuredWidth(), barHeight}; }
 
 void CleanupBarView::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
-    m_glass->setGeometry(rect());
-    m_tint->setGeometry(m_glass->rect());
 
     // Caption and amount share a baseline; the pair is centred vertically.
     const QFontMetricsF captionMetrics(m_caption->font());

@@ -3,7 +3,6 @@
 #include "platform/ui/view.h"
 
 class AppState;
-class GlassEffectView;
 class PillButton;
 class TextLabel;
 
@@ -37,13 +36,12 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void effectiveAppearanceChanged() override;
+    void draw(QPainter& painter) override;
 
 private:
     void applyChrome();
     int buttonWidth() const;
 
-    GlassEffectView* m_glass = nullptr;
-    View* m_tint = nullptr;
     TextLabel* m_caption = nullptr;
     TextLabel* m_amount = nullptr;
     PillButton* m_button = nullptr;

@@ -19,9 +19,8 @@ constexpr int kSpacing = 12;
 ToastView::ToastView(QWidget* parent) : View(parent) {
     setCornerRadius(16);
     setLayerBackground(Theme::night());
-    // The toast is the panel's own colour; a hairline and a shadow lift it off it.
+    // The toast is the panel's own colour; a hairline keeps it from melting into it.
     setBorder(1, QColor::fromRgbF(1, 1, 1, 0.12f));
-    setShadow(QColor(Qt::black), 0.45, 12, QPointF(0, 6));
     setAlphaValue(0);
     QWidget::hide();
 
