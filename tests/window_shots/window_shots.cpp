@@ -13,13 +13,13 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTextStream>
 #include <QThread>
+#include <QWheelEvent>
 
 namespace {
 

@@ -28,8 +28,7 @@ public:
     // `bus` (may be null) is the session bus the application holds: its
     // navigate requests and "come to the front" calls reach this window.
     // `quit` ends the application (QCoreApplication::quit when empty).
-    AppDelegate(AppState& state, SessionBus* bus = nullptr, std::function<void()> quit = {},
-                QObject* parent = nullptr);
+    AppDelegate(AppState& state, SessionBus* bus = nullptr, std::function<void()> quit = {}, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     // Dark appearance, menu bar, controller, window (1280 x 800 content,

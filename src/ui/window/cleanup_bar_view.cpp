@@ -35,7 +35,6 @@ int textWidth(const TextLabel* label) {
 CleanupBarView::CleanupBarView(QWidget* parent) : View(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-
     m_caption = makeLabel(QStringLiteral("You’ll free"), 13, FontWeight::regular, Theme::Colors::muted());
     m_caption->setLineBreak(TextLabel::LineBreak::clip);
     m_caption->setParent(this);
@@ -111,8 +110,7 @@ void CleanupBarView::resizeEvent(QResizeEvent* event) {
     const double amountTop = (height() - amountHeight) / 2.0;
     const double baseline = amountTop + (amountHeight - amountMetrics.height()) / 2 + amountMetrics.ascent();
     const int captionHeight = int(m_caption->textSize().height());
-    const double captionTop =
-        baseline - captionMetrics.ascent() - (captionHeight - captionMetrics.height()) / 2;
+    const double captionTop = baseline - captionMetrics.ascent() - (captionHeight - captionMetrics.height()) / 2;
 
     const int captionWidth = textWidth(m_caption);
     m_caption->setGeometry(kLeading, int(std::round(captionTop)), captionWidth, captionHeight);

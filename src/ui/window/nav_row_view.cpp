@@ -110,7 +110,8 @@ void NavRowView::layoutContent() {
     if (!m_soonPill->isHidden())
         pillWidth = std::max(kPillMinimumWidth, int(m_soonPill->textSize().width()) + 10);
     // The title gives way first; the tag and the size keep their room.
-    const int titleWidth = std::clamp(right - titleLeft - (pillWidth ? pillWidth + kGap : 0), 0, int(titleSize.width()));
+    const int titleWidth =
+        std::clamp(right - titleLeft - (pillWidth ? pillWidth + kGap : 0), 0, int(titleSize.width()));
     m_titleLabel->setGeometry(titleLeft, middle - int(titleSize.height()) / 2, titleWidth, int(titleSize.height()));
     if (pillWidth)
         m_soonPill->setGeometry(titleLeft + titleWidth + kGap, middle - kPillHeight / 2, pillWidth, kPillHeight);

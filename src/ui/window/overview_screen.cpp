@@ -35,7 +35,8 @@ TextLabel* kernedLabel(const QString& text, double size, FontWeight weight, cons
 
 } // namespace
 
-OverviewScreen::OverviewScreen(AppState& state, QWidget* parent) : FingerprintedScreen(AppScreen::overview, state, parent) {
+OverviewScreen::OverviewScreen(AppState& state, QWidget* parent) :
+    FingerprintedScreen(AppScreen::overview, state, parent) {
     state.ensureStorageMap();
     build();
 }
@@ -96,8 +97,8 @@ void OverviewScreen::buildOverview() {
     tilesRow->setContentsMargins(0, 0, 0, 0);
     tilesRow->setSpacing(14);
     const AppState& s = state();
-    tilesRow->addWidget(makeTile(AppFormat::bytes(s.everydayBytes()), QStringLiteral("Everyday junk"), AppScreen::clean),
-                        1);
+    tilesRow->addWidget(
+        makeTile(AppFormat::bytes(s.everydayBytes()), QStringLiteral("Everyday junk"), AppScreen::clean), 1);
     tilesRow->addWidget(
         makeTile(AppFormat::bytes(s.buildersBytes()), QStringLiteral("Builders and AI tools"), AppScreen::builders), 1);
     tilesRow->addWidget(
@@ -190,11 +191,10 @@ QWidget* OverviewScreen::makeDiskCard() {
     stack->addWidget(bar);
 
     const DiskInfo& disk = s.disk();
-    TextLabel* caption = makeMultilineLabel(AppFormat::bytes(disk.free) + QStringLiteral(" free of ") +
-                                                AppFormat::bytes(disk.total) +
-                                                QStringLiteral(". Clean the Safe items to gain ") +
-                                                AppFormat::bytes(s.safeBytes()) + QStringLiteral("."),
-                                            12.5, FontWeight::regular, Theme::Colors::muted());
+    TextLabel* caption = makeMultilineLabel(
+        AppFormat::bytes(disk.free) + QStringLiteral(" free of ") + AppFormat::bytes(disk.total) +
+            QStringLiteral(". Clean the Safe items to gain ") + AppFormat::bytes(s.safeBytes()) + QStringLiteral("."),
+        12.5, FontWeight::regular, Theme::Colors::muted());
     caption->setMaximumLines(2);
     stack->addWidget(caption);
     return card;

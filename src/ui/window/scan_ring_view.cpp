@@ -56,8 +56,8 @@ QColor ScanRingView::blend(const QColor& a, const QColor& b, double amount) {
     const QColor to = b.isValid() ? b.toRgb() : QColor(Qt::black);
     const double t = std::clamp(amount, 0.0, 1.0);
     const auto mix = [t](float x, float y) { return float(x + (y - x) * t); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-                            mix(from.blueF(), to.blueF()), 1.0f);
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
+                            1.0f);
 }
 
 QColor ScanRingView::segmentColor(double t, double progress) {

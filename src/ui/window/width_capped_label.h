@@ -11,8 +11,8 @@ class WidthCappedLabel : public TextLabel {
     Q_OBJECT
 
 public:
-    WidthCappedLabel(const QString& text, double size, FontWeight weight, const DynamicColor& color,
-                     int maximumWidth, QWidget* parent = nullptr);
+    WidthCappedLabel(const QString& text, double size, FontWeight weight, const DynamicColor& color, int maximumWidth,
+                     QWidget* parent = nullptr);
 
     int heightForWidth(int width) const override;
 };
