@@ -1,5 +1,6 @@
 #include "app/app_state.h"
 #include "platform/session_bus.h"
+#include "ui/sheets/sheet_helpers.h"
 #include "ui/window/app_delegate.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Duskmere"));
     QApplication::setOrganizationName(QStringLiteral("Duskmere"));
     QApplication::setApplicationDisplayName(QStringLiteral("Duskmere"));
+    QApplication::setWindowIcon(applicationArtworkIcon());
     // Only the delegate quits, so a removal in flight can hold the quit back.
     QApplication::setQuitOnLastWindowClosed(false);
 

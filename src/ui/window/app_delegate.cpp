@@ -6,6 +6,7 @@
 #include "platform/session_bus.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/panels.h"
+#include "ui/sheets/sheet_helpers.h"
 #include "ui/theme/palette.h"
 #include "ui/window/application_style.h"
 #include "ui/window/main_menu.h"
@@ -28,6 +29,7 @@ AppDelegate::AppDelegate(AppState& state, SessionBus* bus, std::function<void()>
 AppDelegate::~AppDelegate() {
     NotificationCenter::shared().removeObserver(this);
     m_state.setAlertPresenter({});
+    setSheetQuitHandler({});
     delete m_window;
 }
 
@@ -50,6 +52,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     hooks.minimize = [this] { m_window->showMinimized(); };
     hooks.bringAllToFront = [this] { bringToFront(); };
     m_menu = new MainMenu(m_window->menuBar(), m_controller, hooks, this);
+
+    // Closing the onboarding sheet quits, through the same rules as Quit.
+    setSheetQuitHandler([this] { requestQuit(); });
 
     // A failed cleanup's alert: window-modal, opened without waiting.
     const QPointer<MainWindow> window = m_window;

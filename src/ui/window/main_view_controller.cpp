@@ -10,6 +10,7 @@
 #include "ui/theme/glass_effect_view.h"
 #include "ui/theme/pill_button.h"
 #include "ui/theme/search_pill_view.h"
+#include "ui/sheets/settings_tab.h"
 #include "ui/theme/theme.h"
 #include "ui/window/cleanup_bar_view.h"
 #include "ui/window/screen_factory.h"
@@ -390,7 +391,10 @@ void MainViewController::menuGo(AppScreen screen) { m_state.navigate(screen); }
 void MainViewController::menuToggleSidebar() { m_state.toggleSidebar(); }
 void MainViewController::menuToggleInspector() { m_state.toggleInspector(); }
 void MainViewController::menuAbout() { m_state.showSheet(SheetKind::about); }
-void MainViewController::menuSettings() { m_state.showSheet(SheetKind::settings); }
+void MainViewController::menuSettings() {
+    SettingsTabs::setPending(SettingsTab::general);
+    m_state.showSheet(SheetKind::settings);
+}
 void MainViewController::menuHelp() { m_state.showSheet(SheetKind::help); }
 void MainViewController::menuRules() { m_state.showSheet(SheetKind::rules); }
 void MainViewController::menuKeys() { m_state.showSheet(SheetKind::keys); }
