@@ -3,6 +3,9 @@
 #include "engine/app_format.h"
 #include "platform/session_bus.h"
 #include "platform/ui/appearance.h"
+#include "ui/sheets/moving_to_trash_controller.h"
+#include "ui/sheets/onboarding_controller.h"
+#include "ui/sheets/sheet_close_button.h"
 #include "ui/theme/search_pill_view.h"
 #include "ui/window/app_delegate.h"
 #include "ui/window/main_menu.h"
@@ -266,6 +269,8 @@ TEST_F(DelegateTest, QuittingDuringACleanupWaitsForItsHistoryToBeSaved) {
     EXPECT_TRUE(delegate->isQuitPending());
     pause(300);
     EXPECT_EQ(quits, 0);
+    // The moving sheet stays up while it waits.
+    EXPECT_NE(qobject_cast<MovingToTrashController*>(delegate->mainController()->sheetPresenter()->current()), nullptr);
 
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
@@ -365,4 +370,39 @@ TEST_F(DelegateTest, WithoutABusTheWindowWorksAlone) {
     EXPECT_TRUE(delegate->window()->isVisible());
     delegate->bringToFront();
     EXPECT_TRUE(delegate->window()->isVisible());
+}
+
+TEST_F(DelegateTest, WhileASheetIsUpTheMenusWaitButQuitEndsItAndQuits) {
+    launch();
+    SheetPresenter* sheets = delegate->mainController()->sheetPresenter();
+    item("About Duskmere")->trigger();
+    ASSERT_TRUE(sheets->hasSheet());
+    for (const char* title : {"Rescan", "Export Report…", "Settings…", "Clean", "Clear Picks", "Duskmere Help"})
+        EXPECT_FALSE(item(title)->isEnabled()) << title;
+    EXPECT_TRUE(delegate->menu()->quitAction()->isEnabled());
+    QTest::keyClick(delegate->window(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(state->screen(), AppScreen::overview);
+
+    sheets->dismissCurrent();
+    EXPECT_TRUE(item("Rescan")->isEnabled());
+    item("Keyboard Shortcuts")->trigger();
+    ASSERT_TRUE(sheets->hasSheet());
+    delegate->menu()->quitAction()->trigger();
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(sheets->hasSheet());
+}
+
+TEST_F(DelegateTest, ClosingTheOnboardingSheetQuits) {
+    SettingsStore::update([](AppSettings& s) { s.onboardingComplete = false; });
+    make();
+    delegate = std::make_unique<AppDelegate>(*state, nullptr, [this] { ++quits; });
+    delegate->applicationDidFinishLaunching();
+    SheetPresenter* sheets = delegate->mainController()->sheetPresenter();
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<OnboardingController*>(sheets->current()) != nullptr; }));
+    auto* onboarding = qobject_cast<OnboardingController*>(sheets->current());
+    ASSERT_NE(onboarding->closeButton(), nullptr);
+    QTest::mouseClick(onboarding->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
+    EXPECT_FALSE(sheets->hasSheet());
+    EXPECT_EQ(world->cacheScans, 0);
 }

@@ -2,6 +2,9 @@
 
 #include "engine/app_format.h"
 #include "platform/ui/text_label.h"
+#include "ui/sheets/ask_first_confirm_controller.h"
+#include "ui/sheets/moving_to_trash_controller.h"
+#include "ui/sheets/simple_sheet_controller.h"
 #include "ui/theme/pill_button.h"
 #include "ui/window/cleanup_bar_view.h"
 #include "ui/window/toast_view.h"
@@ -33,6 +36,22 @@ struct ToastClock {
 
 class CleanupFlowTest : public WindowTest {
 protected:
+    SheetPresenter* sheets() { return controller->sheetPresenter(); }
+    template <typename Sheet>
+    Sheet* shown() {
+        return qobject_cast<Sheet*>(sheets()->current());
+    }
+    static PillButton* button(QWidget* sheet, const QString& title) {
+        for (PillButton* button : sheet->findChildren<PillButton*>())
+            if (button->title() == title)
+                return button;
+        return nullptr;
+    }
+    // Waits for the moving-to-Trash sheet to end; its time on screen in ms.
+    qint64 movingSheetTime(const QElapsedTimer& since) {
+        EXPECT_TRUE(waitUntil([this] { return !shown<MovingToTrashController>(); }, 20000));
+        return since.elapsed();
+    }
     LargeFileItem largeFile(const QString& name, qint64 bytes) {
         LargeFileItem file;
         file.id = QUuid::createUuid();
@@ -145,10 +164,12 @@ TEST_F(CleanupFlowTest, ALargeFileRemovalRefusedAtOnceStillWaitsAndSaysWhy) {
     controller->requestCleanup(); // the removal answers before this returns
     EXPECT_FALSE(controller->hasRemovalInFlight());
     EXPECT_TRUE(toasts.messages.isEmpty());
+    EXPECT_NE(shown<MovingToTrashController>(), nullptr); // the sheet still shows its minimum, then ends
     ASSERT_TRUE(waitUntil([&] { return !toasts.messages.isEmpty(); }));
     EXPECT_GE(toasts.at.first(), MainViewController::movingSheetMinimumMs - 10);
     EXPECT_EQ(toasts.messages, QStringList{"Those files are no longer on disk."});
     EXPECT_EQ(toasts.undo, QList<bool>{false});
+    EXPECT_FALSE(sheets()->hasSheet());
 }
 
 TEST_F(CleanupFlowTest, ALargeFileRemovalThatMovesNothingWithoutAReasonSaysSoPlainly) {
@@ -164,4 +185,91 @@ TEST_F(CleanupFlowTest, ALargeFileRemovalThatMovesNothingWithoutAReasonSaysSoPla
     // The removal's own reason when it gives one; this fake gives the platform's.
     EXPECT_FALSE(spy.toasts().first().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(a.fullPath));
+}
+
+TEST_F(CleanupFlowTest, AskFirstGoBackMovesNothingAndMoveToTrashMovesEveryPick) {
+    const CacheItem safe = fileFinding("Safe", 3'000'000);
+    const CacheItem ask = fileFinding("Models", 2'000'000, CacheSafety::askFirst, CacheCategory::developer);
+    world->findings = {safe, ask};
+    open();
+    state->toggleSelection(ask.id); // the scan picked the safe one
+    state->navigate(AppScreen::clean);
+    settle();
+
+    controller->requestCleanup();
+    AskFirstConfirmController* confirm = shown<AskFirstConfirmController>();
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(button(confirm, "Go back"), Qt::LeftButton);
+    pause(MainViewController::movingSheetMinimumMs + 200);
+    EXPECT_FALSE(sheets()->hasSheet());
+    EXPECT_TRUE(spy.toasts().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(safe.path));
+    EXPECT_TRUE(QFileInfo::exists(ask.path));
+    EXPECT_EQ(state->selectedBytes(), 5'000'000);
+
+    controller->requestCleanup();
+    confirm = shown<AskFirstConfirmController>();
+    ASSERT_NE(confirm, nullptr);
+    QElapsedTimer since;
+    since.start();
+    QTest::mouseClick(button(confirm, "Move to Trash"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return shown<MovingToTrashController>() != nullptr; }));
+    EXPECT_GE(movingSheetTime(since), MainViewController::movingSheetMinimumMs - 10);
+    EXPECT_FALSE(QFileInfo::exists(safe.path));
+    EXPECT_FALSE(QFileInfo::exists(ask.path));
+    EXPECT_EQ(spy.toasts(), QStringList{"Moved " + AppFormat::bytes(5'000'000) + " to the Trash."});
+}
+
+TEST_F(CleanupFlowTest, TheMovingSheetStaysItsMinimumAndEndsAsSoonAsASlowMoveIsDone) {
+    const CacheItem fast = fileFinding("Fast", 3'000'000);
+    world->findings = {fast};
+    open();
+    state->navigate(AppScreen::clean);
+    QElapsedTimer since;
+    since.start();
+    controller->requestCleanup();
+    ASSERT_NE(shown<MovingToTrashController>(), nullptr);
+    EXPECT_GE(movingSheetTime(since), MainViewController::movingSheetMinimumMs - 10);
+    EXPECT_FALSE(QFileInfo::exists(fast.path));
+}
+
+TEST_F(CleanupFlowTest, ASlowMoveEndsTheSheetWhenItIsDone) {
+    const CacheItem slow = fileFinding("Slow", 3'000'000);
+    world->findings = {slow};
+    auto gate = std::make_shared<Latch>();
+    const auto move = services.moveFindingToTrash;
+    services.moveFindingToTrash = [gate, move](const QString& path) {
+        gate->wait();
+        return move(path);
+    };
+    open();
+    state->navigate(AppScreen::clean);
+    controller->requestCleanup();
+    pause(MainViewController::movingSheetMinimumMs + 400);
+    ASSERT_NE(shown<MovingToTrashController>(), nullptr); // still moving
+    QElapsedTimer since;
+    since.start();
+    gate->open();
+    EXPECT_LT(movingSheetTime(since), 2000);
+    EXPECT_FALSE(QFileInfo::exists(slow.path));
+}
+
+TEST_F(CleanupFlowTest, ASheetAskedForDuringTheMoveOutlivesTheMovingSheet) {
+    const CacheItem slow = fileFinding("Slow", 3'000'000);
+    world->findings = {slow};
+    auto gate = std::make_shared<Latch>();
+    const auto move = services.moveFindingToTrash;
+    services.moveFindingToTrash = [gate, move](const QString& path) {
+        gate->wait();
+        return move(path);
+    };
+    open();
+    state->navigate(AppScreen::clean);
+    controller->requestCleanup();
+    ASSERT_NE(shown<MovingToTrashController>(), nullptr);
+    controller->menuAbout();
+    gate->open();
+    ASSERT_TRUE(waitUntil([this] { return shown<SimpleSheetController>() != nullptr; }, 20000));
+    pause(MainViewController::movingSheetMinimumMs);
+    EXPECT_NE(shown<SimpleSheetController>(), nullptr); // ending the moving sheet ended only that one
 }

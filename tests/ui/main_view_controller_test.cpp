@@ -2,6 +2,11 @@
 
 #include "engine/app_format.h"
 #include "platform/ui/text_label.h"
+#include "ui/sheets/onboarding_controller.h"
+#include "ui/sheets/quick_look_controller.h"
+#include "ui/sheets/rules_controller.h"
+#include "ui/sheets/settings_controller.h"
+#include "ui/sheets/settings_tab.h"
 #include "ui/theme/pill_button.h"
 #include "ui/theme/search_pill_view.h"
 #include "ui/window/cleanup_bar_view.h"
@@ -147,6 +152,7 @@ TEST_F(WindowTest, FirstAppearanceWithoutOnboardingShowsItAndStartsNoScan) {
     ASSERT_TRUE(waitUntil([this] { return spy.count(Notifications::showSheet) > 0; }));
     EXPECT_GE(shown.elapsed(), MainViewController::onboardingDelayMs - 20);
     EXPECT_EQ(spy.payloads(Notifications::showSheet).front().value("kind").toString(), "onboarding");
+    EXPECT_NE(qobject_cast<OnboardingController*>(controller->sheetPresenter()->current()), nullptr);
     pause(500);
     EXPECT_EQ(world->cacheScans, 0);
     EXPECT_FALSE(state->isScanning());
@@ -243,6 +249,22 @@ TEST_F(WindowTest, SheetAndQuickLookRequestsWithBadPayloadsDoNothing) {
         NotificationCenter::shared().post(Notifications::quickLook, {{"id", id}});
     EXPECT_EQ(changes.count(), 0);
     EXPECT_FALSE(controller->sheetPresenter()->hasSheet());
+
+    // The same requests, well formed, open their sheets.
+    NotificationCenter::shared().post(Notifications::quickLook,
+                                      {{"id", file.id.toString(QUuid::WithoutBraces).toUpper()}});
+    EXPECT_NE(qobject_cast<QuickLookController*>(controller->sheetPresenter()->current()), nullptr);
+    NotificationCenter::shared().post(Notifications::showSheet, {{"kind", QStringLiteral("rules")}});
+    EXPECT_NE(qobject_cast<RulesController*>(controller->sheetPresenter()->current()), nullptr);
+}
+
+TEST_F(WindowTest, SettingsAlwaysOpensOnGeneral) {
+    open();
+    SettingsTabs::setPending(SettingsTab::protectedItems);
+    controller->menuSettings();
+    auto* settings = qobject_cast<SettingsController*>(controller->sheetPresenter()->current());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->initialTab(), SettingsTab::general);
 }
 
 // ---- Menu actions ----
