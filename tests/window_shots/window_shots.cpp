@@ -6,6 +6,7 @@
 #include "app/settings_store.h"
 #include "support/main_loop.h"
 #include "support/temp_home.h"
+#include "ui/sheets/sheet_presenter.h"
 #include "ui/window/app_delegate.h"
 #include "ui/window/main_view_controller.h"
 #include "ui/window/main_window.h"
@@ -119,6 +120,11 @@ int main(int argc, char** argv) {
     testing_support::waitUntil([] { return false; }, 300);
     save(window, "clean-bar");
     zoom(window, QRect(600, 660, 380, 150), "zoom-bar");
+
+    const SheetPresenter::Token moving = controller->sheetPresenter()->presentMovingToTrash(state.selectedBytes());
+    testing_support::waitUntil([] { return false; }, 400);
+    save(window, "clean-moving-sheet");
+    controller->sheetPresenter()->dismiss(moving);
 
     state.navigate(AppScreen::duplicates);
     testing_support::waitUntil([] { return false; }, 300);

@@ -52,8 +52,9 @@ void ToastView::show(const QString& message, bool undo) {
     m_undo->setVisible(undo);
     // A fade-out still running would hide this message when it ends.
     m_fadingOut = false;
+    // No raise(): the toast was made last, above the window's content, and a
+    // sheet shown over the window stays above it.
     QWidget::show();
-    raise();
     updateGeometry();
     resize(sizeHint());
     fadeTo(1);
