@@ -130,6 +130,11 @@ int main(int argc, char** argv) {
     testing_support::waitUntil([] { return false; }, 300);
     save(window, "coming-soon");
 
+    state.showSheet(SheetKind::onboarding);
+    testing_support::waitUntil([] { return false; }, 400);
+    save(window, "onboarding-over-window");
+    controller->sheetPresenter()->dismissCurrent();
+
     window->resize(MainViewController::minimumContentWidth, MainViewController::minimumContentHeight + 30);
     state.navigate(AppScreen::overview);
     testing_support::waitUntil([] { return false; }, 300);
