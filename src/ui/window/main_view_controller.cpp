@@ -136,7 +136,6 @@ void MainViewController::buildLayout() {
     m_rescanPill->setCompact(true);
     m_rescanPill->setSymbolName(QStringLiteral("arrow.clockwise"));
     m_rescanPill->setFixedHeight(30);
-    m_rescanPill->setToolTip(QStringLiteral("Scan again"));
     pills->addWidget(m_searchPill, 0, Qt::AlignVCenter);
     pills->addWidget(m_rescanPill, 0, Qt::AlignVCenter);
     headerRow->addLayout(pills, 0);
