@@ -406,3 +406,35 @@ TEST_F(DelegateTest, ClosingTheOnboardingSheetQuits) {
     EXPECT_FALSE(sheets->hasSheet());
     EXPECT_EQ(world->cacheScans, 0);
 }
+
+TEST_F(DelegateTest, QuittingDuringAnUndoWaitsForTheRestoreToSettleTheHistory) {
+    const CacheItem a = fileFinding("Alpha", 3'000'000);
+    world->findings = {a};
+    auto gate = std::make_shared<Latch>();
+    const auto restore = services.restoreFromTrash;
+    services.restoreFromTrash = [gate, restore](const TrashRecord& record) {
+        gate->wait();
+        return restore(record);
+    };
+    launch();
+    state->navigate(AppScreen::clean);
+    delegate->mainController()->requestCleanup();
+    ASSERT_TRUE(waitUntil([&] { return state->history().size() == 1 && !state->isCleaning(); }));
+
+    state->undoLastCleanup();
+    ASSERT_TRUE(state->hasRemovalInFlight());
+    int entriesAtQuit = -1;
+    onQuit = [&] {
+        entriesAtQuit =
+            int(decodeHistoryDocument(UserDefaults::standard().data(AppState::historyKey).value_or(QByteArray()))
+                    .value_or(QList<HistoryEntry>{})
+                    .size());
+    };
+    delegate->menu()->quitAction()->trigger();
+    pause(300);
+    EXPECT_EQ(quits, 0);
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
+    EXPECT_EQ(entriesAtQuit, 0); // the restored entry had left the saved history
+    EXPECT_TRUE(QFileInfo::exists(a.path));
+}

@@ -273,3 +273,19 @@ TEST_F(CleanupFlowTest, ASheetAskedForDuringTheMoveOutlivesTheMovingSheet) {
     pause(MainViewController::movingSheetMinimumMs);
     EXPECT_NE(shown<SimpleSheetController>(), nullptr); // ending the moving sheet ended only that one
 }
+
+TEST_F(CleanupFlowTest, ACleanupRefusedAtOnceStillEndsItsMovingSheet) {
+    const CacheItem a = fileFinding("Alpha", 3'000'000);
+    world->findings = {a};
+    open();
+    state->navigate(AppScreen::clean);
+    AppStateTestAccess::setScanning(*state, true); // a cleanup refuses while a scan runs
+    QElapsedTimer since;
+    since.start();
+    controller->beginCleanupWithMovingSheet();
+    ASSERT_NE(shown<MovingToTrashController>(), nullptr);
+    EXPECT_GE(movingSheetTime(since), MainViewController::movingSheetMinimumMs - 10);
+    EXPECT_TRUE(QFileInfo::exists(a.path));
+    EXPECT_TRUE(spy.toasts().isEmpty());
+    AppStateTestAccess::setScanning(*state, false);
+}

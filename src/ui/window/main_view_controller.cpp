@@ -400,7 +400,7 @@ void MainViewController::menuKeys() { m_state.showSheet(SheetKind::keys); }
 
 // ---- Cleanup ----
 
-bool MainViewController::hasRemovalInFlight() const { return m_state.isCleaning() || m_largeFileRemovals > 0; }
+bool MainViewController::hasRemovalInFlight() const { return m_state.hasRemovalInFlight(); }
 
 void MainViewController::requestCleanup() {
     if (m_state.screen() == AppScreen::largeFiles) {
@@ -410,13 +410,11 @@ void MainViewController::requestCleanup() {
         const SheetPresenter::Token token = m_sheets->presentMovingToTrash(bytes);
         QElapsedTimer shown;
         shown.start();
-        ++m_largeFileRemovals;
         const QPointer<MainViewController> self(this);
         // The completion may come at once (nothing left to move) or later.
         m_state.trashSelectedLargeFiles([self, token, shown](qint64 moved, const std::optional<QString>& message) {
             if (!self)
                 return;
-            --self->m_largeFileRemovals;
             Q_EMIT self->removalSettled();
             self->endMovingSheet(token, shown, [self, moved, message] {
                 if (!self)

@@ -87,7 +87,7 @@ public:
     void requestCleanup();
     // Shows the moving-to-Trash sheet and cleans the picked findings.
     void beginCleanupWithMovingSheet();
-    // True while a removal this window started has not reported back yet.
+    // A cleanup, a large-file removal or a restore is still moving items.
     bool hasRemovalInFlight() const;
 
     // A screen asked for by name from outside (another process, or a
@@ -163,5 +163,4 @@ private:
     bool m_isReloading = false;
     bool m_didStartInitialScan = false;
     std::optional<Appearance> m_appliedAppearance;
-    int m_largeFileRemovals = 0;
 };
