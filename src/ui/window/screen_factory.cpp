@@ -4,15 +4,15 @@
 
 ScreenView* ScreenFactory::view(AppScreen screen, AppState& state, QWidget*) {
     switch (screen) {
-    case AppScreen::overview:
-    case AppScreen::clean:
-    case AppScreen::storageMap:
-    case AppScreen::largeFiles:
-    case AppScreen::apps:
-    case AppScreen::builders:
-    case AppScreen::history:
+    case AppScreen::overview: return new OverviewScreen(state);
+    case AppScreen::clean: return new PlaceholderScreen(screen, state);
+    case AppScreen::storageMap: return new PlaceholderScreen(screen, state);
+    case AppScreen::largeFiles: return new PlaceholderScreen(screen, state);
+    case AppScreen::apps: return new PlaceholderScreen(screen, state);
+    case AppScreen::builders: return new PlaceholderScreen(screen, state);
+    case AppScreen::history: return new PlaceholderScreen(screen, state);
     case AppScreen::duplicates:
-    case AppScreen::maintenance: return new PlaceholderScreen(screen, state);
+    case AppScreen::maintenance: return new ComingSoonScreen(screen, state);
     }
-    return new PlaceholderScreen(screen, state);
+    return new OverviewScreen(state);
 }
