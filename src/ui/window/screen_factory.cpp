@@ -4,15 +4,15 @@
 
 ScreenView* ScreenFactory::view(AppScreen screen, AppState& state, QWidget*) {
     switch (screen) {
-    case AppScreen::overview:
-    case AppScreen::clean:
+    case AppScreen::overview: return new OverviewScreen(state);
+    case AppScreen::clean: return new PlaceholderScreen(screen, state);
     case AppScreen::storageMap: return new PlaceholderScreen(screen, state);
     case AppScreen::largeFiles: return new LargeFilesScreen(state);
     case AppScreen::apps: return new AppsScreen(state);
     case AppScreen::builders: return new BuildersScreen(state);
     case AppScreen::history: return new HistoryScreen(state);
     case AppScreen::duplicates:
-    case AppScreen::maintenance: return new PlaceholderScreen(screen, state);
+    case AppScreen::maintenance: return new ComingSoonScreen(screen, state);
     }
-    return new PlaceholderScreen(screen, state);
+    return new OverviewScreen(state);
 }
