@@ -8,8 +8,10 @@
 #include "app/app_state_fixture.h"
 #include "engine/history_entry.h"
 #include "ui/theme/controls.h"
+#include "ui/window/app_delegate.h"
 #include "ui/window/app_row_view.h"
 #include "ui/window/large_file_row_view.h"
+#include "ui/window/main_view_controller.h"
 #include "ui/window/screens.h"
 
 #include <QApplication>
@@ -44,6 +46,26 @@ void seedFile(const testing_support::TempHome& home, const QString& relative, qi
     file.close();
 }
 
+QList<HistoryEntry> history(const testing_support::TempHome& home) {
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<HistoryEntry> history;
+    history << HistoryEntry{.date = now.addSecs(-25 * 60),
+                            .bytes = 4'215'000'000,
+                            .summary = "Chrome cache, npm cache, 3 more",
+                            .paths = {home.file(".cache/google-chrome")},
+                            .trashPaths = {home.file(".local/share/Trash/files/google-chrome")},
+                            .names = {"Chrome cache"}};
+    history << HistoryEntry{.date = now.addDays(-1),
+                            .bytes = 8'400'000'000,
+                            .summary = "Family holiday video, Lisbon and Porto, summer 2023 — full uncut edit.mov, "
+                                       "debian-12.5.0-amd64-DVD-1.iso, 2 more",
+                            .names = {"a", "b", "c", "d"}};
+    history << HistoryEntry{
+        .date = now.addDays(-12), .bytes = 512'000'000, .summary = "Visual Studio Code and leftovers"};
+    history << HistoryEntry{.date = now.addDays(-40), .bytes = 73'000, .summary = "Cleanup", .restored = true};
+    return history;
+}
+
 void seedHome(const testing_support::TempHome& home) {
     constexpr qint64 MB = 1'000'000;
     seedFile(home, "Downloads/debian-12.5.0-amd64-DVD-1.iso", 3'900 * MB, 120);
@@ -61,23 +83,7 @@ void seedHome(const testing_support::TempHome& home) {
              "revision since the beginning, final version (3).zip",
              980 * MB, 200);
 
-    const QDateTime now = QDateTime::currentDateTime();
-    QList<HistoryEntry> history;
-    history << HistoryEntry{.date = now.addSecs(-25 * 60),
-                            .bytes = 4'215'000'000,
-                            .summary = "Chrome cache, npm cache, 3 more",
-                            .paths = {home.file(".cache/google-chrome")},
-                            .trashPaths = {home.file(".local/share/Trash/files/google-chrome")},
-                            .names = {"Chrome cache"}};
-    history << HistoryEntry{.date = now.addDays(-1),
-                            .bytes = 8'400'000'000,
-                            .summary = "Family holiday video, Lisbon and Porto, summer 2023 — full uncut edit.mov, "
-                                       "debian-12.5.0-amd64-DVD-1.iso, 2 more",
-                            .names = {"a", "b", "c", "d"}};
-    history << HistoryEntry{
-        .date = now.addDays(-12), .bytes = 512'000'000, .summary = "Visual Studio Code and leftovers"};
-    history << HistoryEntry{.date = now.addDays(-40), .bytes = 73'000, .summary = "Cleanup", .restored = true};
-    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument(history));
+    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument(history(home)));
 }
 
 QList<AppLeftover> fakeApps(const testing_support::TempHome& home) {
@@ -248,6 +254,29 @@ int main(int argc, char** argv) {
     {
         AppState empty(services);
         shoot(empty, "history-empty", historyScreen);
+    }
+
+    // The same screens inside the main window, in both appearances.
+    SettingsStore::completeOnboarding();
+    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument(history(home)));
+    AppState windowState(services);
+    AppDelegate delegate(windowState, nullptr, [] {});
+    delegate.applicationDidFinishLaunching();
+    MainViewController& controller = *delegate.mainController();
+    testing_support::waitUntil([&] { return windowState.isScanning(); }, 5000);
+    testing_support::waitUntil([&] { return !windowState.isScanning(); }, 60000);
+    AppStateTestAccess::setItems(windowState, fakeBuilders());
+    AppStateTestAccess::setApps(windowState, apps);
+    if (windowState.largeFiles().size() > 2)
+        windowState.toggleLargeFileSelection(windowState.largeFiles()[1].id);
+    for (Appearance appearance : {Appearance::dark, Appearance::light}) {
+        Theme::setApplicationAppearance(appearance);
+        for (AppScreen screen : {AppScreen::largeFiles, AppScreen::apps, AppScreen::builders, AppScreen::history}) {
+            windowState.navigate(screen);
+            testing_support::waitUntil([&] { return !controller.hasPendingReload(); });
+            QApplication::processEvents();
+            save(delegate.window(), "window-" + rawValue(screen) + "-" + suffix(appearance));
+        }
     }
     return 0;
 }
