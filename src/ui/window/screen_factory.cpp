@@ -4,13 +4,13 @@
 
 ScreenView* ScreenFactory::view(AppScreen screen, AppState& state, QWidget*) {
     switch (screen) {
-    case AppScreen::overview:
-    case AppScreen::clean:
-    case AppScreen::storageMap:
-    case AppScreen::largeFiles:
-    case AppScreen::apps:
-    case AppScreen::builders:
-    case AppScreen::history:
+    case AppScreen::overview: return new PlaceholderScreen(screen, state);
+    case AppScreen::clean: return new CleanScreen(state);
+    case AppScreen::storageMap: return new StorageMapScreen(state);
+    case AppScreen::largeFiles: return new PlaceholderScreen(screen, state);
+    case AppScreen::apps: return new PlaceholderScreen(screen, state);
+    case AppScreen::builders: return new PlaceholderScreen(screen, state);
+    case AppScreen::history: return new PlaceholderScreen(screen, state);
     case AppScreen::duplicates:
     case AppScreen::maintenance: return new PlaceholderScreen(screen, state);
     }
