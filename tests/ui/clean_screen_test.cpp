@@ -86,8 +86,8 @@ TEST_F(CleanScreenTest, TheCheckBoxPicksTheMarginDoesNothingAndTheRestInspects) 
     EXPECT_EQ(state->selectedItemID(), npm.id);
     // The row was rebuilt within its own click: out of the list at once, deleted afterwards.
     ASSERT_TRUE(clicked);
-    EXPECT_TRUE(clicked->isHidden());
-    EXPECT_EQ(clicked->parent(), nullptr);
+    EXPECT_FALSE(clicked->isVisible());
+    EXPECT_FALSE(screen->isAncestorOf(clicked));
     deleteRemovedViews();
     EXPECT_FALSE(clicked);
     EXPECT_TRUE(row(screen, "npm cache")->check()->isChecked());
@@ -398,13 +398,19 @@ TEST_F(CleanScreenTest, ThePlaceInTheListIsKeptWhenARowIsTickedNearTheBottom) {
     CleanScreen* screen = makeScreen(many);
     QScrollBar* bar = screen->scroll()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    // The list leaves the cleanup bar its room below the last row.
-    const QWidget* last = screen->listViews().last();
-    EXPECT_EQ(screen->listDoc()->height(), last->geometry().bottom() + 1 + 12 + CleanScreen::kListBottomInset);
-    EXPECT_EQ(last->width(), screen->scroll()->width() - 18);
-
+    // Rows are made as they come near the visible part of the list.
+    EXPECT_EQ(row(screen, "Cache 29"), nullptr);
     bar->setValue(bar->maximum());
     const int place = bar->value();
+
+    // The list leaves the cleanup bar its room below the last row.
+    ASSERT_NE(row(screen, "Cache 29"), nullptr);
+    const QWidget* last = screen->listViews().last();
+    EXPECT_EQ(last, row(screen, "Cache 29"));
+    EXPECT_EQ(screen->listDoc()->height(),
+              last->mapTo(screen->listDoc(), QPoint(0, last->height())).y() + 12 + CleanScreen::kListBottomInset);
+    EXPECT_EQ(last->width(), screen->scroll()->width() - 18);
+
     CleanRowView* bottom = row(screen, "Cache 29");
     click(bottom->check(), bottom->check()->rect().center());
     deleteRemovedViews();

@@ -15,10 +15,13 @@
 #include "ui/window/inspector_view.h"
 #include "ui/window/view_removal.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,6 +58,16 @@ struct Chip {
 };
 constexpr Chip kChips[] = {{0, "All"}, {1, "Everyday"}, {2, "Builders"}};
 
+struct FontSpec {
+    double size;
+    FontWeight weight;
+};
+constexpr FontSpec kHeaderFont{11, FontWeight::semibold};
+constexpr FontSpec kMessageFont{13, FontWeight::regular};
+
+// The height of a one-line label in that font.
+int lineHeight(FontSpec font) { return int(std::ceil(QFontMetricsF(Fonts::system(font.size, font.weight)).height())); }
+
 int wantedTag(std::optional<CleanGroup> group) {
     if (!group)
         return 0;
@@ -75,6 +88,9 @@ void CleanScreen::build() {
     m_scroll->setWidgetResizable(false);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidget(m_listDoc);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showVisibleEntries(); });
+    // A taller view shows more of the list.
+    m_scroll->viewport()->installEventFilter(this);
     m_listDoc->setAutoFillBackground(false); // the scroll area turns it on
 
     m_inspector = new InspectorView(this);
@@ -130,59 +146,114 @@ void CleanScreen::reload() {
     m_askBanner->setVisible(askFirst);
     m_bannersHost->setVisible(askFirst);
 
-    for (QWidget* view : std::as_const(m_listViews))
-        ViewRemoval::removeLater(view);
-    m_listViews.clear();
+    // The old list goes as one piece: one of its rows may be handling the click that led here.
+    ViewRemoval::removeLater(m_listPage);
+    m_entries.clear();
+    m_listPage = new QWidget(m_listDoc);
 
-    qint64 maxBytes = 1;
+    m_maxBytes = 1;
     for (const CacheItem& item : s.items())
-        maxBytes = std::max(maxBytes, item.bytes);
+        m_maxBytes = std::max(m_maxBytes, item.bytes);
 
     const QList<CacheItem> visible = s.visibleItems();
     if (visible.isEmpty()) {
-        TextLabel* empty = makeLabel(s.isScanning() ? QStringLiteral("Scanning…") : QStringLiteral("No items match."),
-                                     13, FontWeight::regular, Theme::Colors::muted());
-        empty->setParent(m_listDoc);
-        m_listViews.append(empty);
+        m_entries.append({ListEntry::Kind::message,
+                          s.isScanning() ? QStringLiteral("Scanning…") : QStringLiteral("No items match."),
+                          {},
+                          false,
+                          0,
+                          lineHeight(kMessageFont),
+                          {}});
     } else {
-        const QPointer<CleanScreen> self(this);
         for (const CleanGroup group : {CleanGroup::everyday, CleanGroup::builders}) {
             bool headed = false;
             for (const CacheItem& item : visible) {
                 if (item.group() != group)
                     continue;
                 if (!headed) {
-                    TextLabel* header = makeLabel(group == CleanGroup::everyday ? QStringLiteral("EVERYDAY")
-                                                                                : QStringLiteral("BUILDERS"),
-                                                  11, FontWeight::semibold, Theme::Colors::muted());
-                    header->setParent(m_listDoc);
-                    m_listViews.append(header);
+                    m_entries.append(
+                        {ListEntry::Kind::header,
+                         group == CleanGroup::everyday ? QStringLiteral("EVERYDAY") : QStringLiteral("BUILDERS"),
+                         {},
+                         false,
+                         0,
+                         lineHeight(kHeaderFont),
+                         {}});
                     headed = true;
                 }
-                const QUuid id = item.id;
-                auto* row = new CleanRowView(
-                    item, s.selected().contains(id), maxBytes,
-                    [self, id] {
-                        if (!self)
-                            return;
-                        self->state().toggleSelection(id);
-                        self->reload();
-                    },
-                    [self, id] {
-                        if (!self)
-                            return;
-                        self->state().selectItem(id);
-                        self->reload();
-                    },
-                    m_listDoc);
-                m_listViews.append(row);
+                m_entries.append(
+                    {ListEntry::Kind::row, {}, item, s.selected().contains(item.id), 0, CleanRowView::kHeight, {}});
             }
         }
     }
+    int top = 0;
+    for (ListEntry& entry : m_entries) {
+        entry.top = top;
+        top += entry.height + kListSpacing;
+    }
 
     layoutContent();
-    for (QWidget* view : std::as_const(m_listViews))
+    m_listPage->show();
+}
+
+QList<QWidget*> CleanScreen::listViews() const {
+    QList<QWidget*> views;
+    for (const ListEntry& entry : m_entries)
+        if (entry.view)
+            views.append(entry.view);
+    return views;
+}
+
+QWidget* CleanScreen::makeView(const ListEntry& entry) {
+    if (entry.kind == ListEntry::Kind::message)
+        return makeLabel(entry.text, kMessageFont.size, kMessageFont.weight, Theme::Colors::muted());
+    if (entry.kind == ListEntry::Kind::header)
+        return makeLabel(entry.text, kHeaderFont.size, kHeaderFont.weight, Theme::Colors::muted());
+    const QPointer<CleanScreen> self(this);
+    const QUuid id = entry.item.id;
+    return new CleanRowView(
+        entry.item, entry.checked, m_maxBytes,
+        [self, id] {
+            if (!self)
+                return;
+            self->state().toggleSelection(id);
+            self->reload();
+        },
+        [self, id] {
+            if (!self)
+                return;
+            self->state().selectItem(id);
+            self->reload();
+        });
+}
+
+void CleanScreen::placeView(const ListEntry& entry, int width) {
+    if (entry.kind == ListEntry::Kind::row)
+        entry.view->setGeometry(0, entry.top, width, entry.height);
+    else
+        entry.view->setGeometry(0, entry.top, std::min(entry.view->sizeHint().width(), width), entry.height);
+}
+
+void CleanScreen::showVisibleEntries() {
+    if (!m_listPage || m_entries.isEmpty())
+        return;
+    // Views are made for what is on screen and a screenful either side of it,
+    // so a refresh costs the same with ten findings or thousands.
+    const int viewTop = m_scroll->verticalScrollBar()->value();
+    const int viewHeight = std::max(1, m_scroll->viewport()->height());
+    const int from = viewTop - viewHeight;
+    const int to = viewTop + 2 * viewHeight;
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), from,
+                               [](const ListEntry& entry, int y) { return entry.top + entry.height < y; });
+    for (; it != m_entries.end() && it->top <= to; ++it) {
+        if (it->view)
+            continue;
+        QWidget* view = makeView(*it);
+        view->setParent(m_listPage);
+        it->view = view;
+        placeView(*it, m_listPage->width());
         view->show();
+    }
 }
 
 void CleanScreen::filterChip(int tag) {
@@ -208,6 +279,12 @@ void CleanScreen::clearPicks() {
 void CleanScreen::resizeEvent(QResizeEvent* event) {
     ScreenView::resizeEvent(event);
     layoutContent();
+}
+
+bool CleanScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        showVisibleEntries();
+    return ScreenView::eventFilter(watched, event);
 }
 
 int CleanScreen::bannerHeight(int width) const {
@@ -271,18 +348,14 @@ int CleanScreen::layoutToolbar(int width) {
 }
 
 void CleanScreen::layoutList() {
+    if (!m_listPage)
+        return;
     const int width = std::max(0, m_scroll->width() - kListScrollerRoom);
-    int y = 0;
-    for (QWidget* view : std::as_const(m_listViews)) {
-        if (qobject_cast<CleanRowView*>(view)) {
-            view->setGeometry(0, y, width, CleanRowView::kHeight);
-        } else {
-            const QSize hint = view->sizeHint();
-            view->setGeometry(0, y, std::min(hint.width(), width), hint.height());
-        }
-        y += view->height() + kListSpacing;
-    }
-    if (!m_listViews.isEmpty())
-        y -= kListSpacing;
-    m_listDoc->resize(width, y + kListBottom + kListBottomInset);
+    const int height = m_entries.isEmpty() ? 0 : m_entries.last().top + m_entries.last().height;
+    m_listPage->setGeometry(0, 0, width, height);
+    for (const ListEntry& entry : std::as_const(m_entries))
+        if (entry.view)
+            placeView(entry, width);
+    m_listDoc->resize(width, height + kListBottom + kListBottomInset);
+    showVisibleEntries();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/cache_item.h"
 #include "ui/window/screen_view.h"
 
 #include <QList>
+#include <QPointer>
+#include <QString>
 
 class CleanFilterPill;
 class FlippedView;
@@ -44,11 +47,13 @@ public:
     TextLabel* askBannerLabel() const { return m_askBannerLabel; }
     TopPinnedClipView* scroll() const { return m_scroll; }
     FlippedView* listDoc() const { return m_listDoc; }
-    // The group headers, rows and empty-state label, top to bottom.
-    const QList<QWidget*>& listViews() const { return m_listViews; }
+    // The views of the group headers, rows and empty-state label, top to bottom;
+    // rows far from the visible part of the list have none until scrolled to.
+    QList<QWidget*> listViews() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -56,6 +61,21 @@ private:
     // Places the chips and actions in a toolbar of that width; returns its height.
     int layoutToolbar(int width);
     void layoutList();
+
+    // One line of the list; its view is made when it comes near the visible part.
+    struct ListEntry {
+        enum class Kind { header, message, row };
+        Kind kind = Kind::row;
+        QString text; // header or message
+        CacheItem item;
+        bool checked = false;
+        int top = 0;
+        int height = 0;
+        QPointer<QWidget> view;
+    };
+    QWidget* makeView(const ListEntry& entry);
+    static void placeView(const ListEntry& entry, int width);
+    void showVisibleEntries();
     int bannerHeight(int width) const;
 
     FlippedView* m_listDoc = nullptr;
@@ -69,5 +89,8 @@ private:
     QWidget* m_toolbar = nullptr;
     TextButton* m_selectSafeButton = nullptr;
     TextButton* m_clearPicksButton = nullptr;
-    QList<QWidget*> m_listViews;
+    // Holds the list's views; replaced whole on every reload.
+    QWidget* m_listPage = nullptr;
+    QList<ListEntry> m_entries;
+    qint64 m_maxBytes = 1;
 };
