@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextStream>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -63,7 +64,7 @@ void press(QWidget* widget) {
 }
 
 void pillSheet(Appearance appearance) {
-    View* canvas = makeCanvas(appearance, {980, 420});
+    View* canvas = makeCanvas(appearance, {980, 470});
     const QList<std::pair<PillButton::Style, QString>> styles = {
         {PillButton::Style::primary, "primary"},
         {PillButton::Style::ghost, "ghost"},
@@ -101,6 +102,23 @@ void pillSheet(Appearance appearance) {
                 afterShow << [button] { press(button); };
         }
     }
+    // The glow of a button in a row exactly its height must match a loose one's.
+    caption(canvas, "glow: loose | in a row as tall as the button | in a painted row", {10, 384});
+    auto* loose = makeAccentButton("Clean Up");
+    loose->setParent(canvas);
+    loose->resize(loose->sizeHint());
+    loose->move(110, 410);
+    auto* row = new QWidget(canvas);
+    row->setGeometry(235, 410, 200, loose->height());
+    auto* inRow = makeAccentButton("Clean Up");
+    inRow->setParent(row);
+    inRow->resize(inRow->sizeHint());
+    auto* paintedRow = new View(canvas);
+    paintedRow->setLayerBackground(Theme::Colors::content());
+    paintedRow->setGeometry(360, 410, 200, loose->height());
+    auto* inPainted = makeAccentButton("Clean Up");
+    inPainted->setParent(paintedRow);
+    inPainted->resize(inPainted->sizeHint());
     canvas->show();
     QApplication::setActiveWindow(canvas);
     for (auto& step : afterShow)
@@ -110,7 +128,7 @@ void pillSheet(Appearance appearance) {
 }
 
 void textSheet(Appearance appearance) {
-    View* canvas = makeCanvas(appearance, {640, 470});
+    View* canvas = makeCanvas(appearance, {700, 520});
     auto* title = makeLabel("Overview", 22, FontWeight::bold, Theme::Colors::text());
     title->setParent(canvas);
     title->move(20, 16);
@@ -134,14 +152,21 @@ void textSheet(Appearance appearance) {
     wrap->setParent(canvas);
     wrap->setGeometry(20, 128, 260, wrap->heightForWidth(260));
 
-    caption(canvas, "weights 13 pt: ultraLight thin light regular medium semibold bold", {320, 16});
+    caption(canvas, "13 pt in each weight", {340, 16});
     int y = 36;
-    for (auto weight : {FontWeight::ultraLight, FontWeight::thin, FontWeight::light, FontWeight::regular,
-                        FontWeight::medium, FontWeight::semibold, FontWeight::bold}) {
+    const QList<std::pair<FontWeight, QString>> weights = {{FontWeight::ultraLight, "ultraLight"},
+                                                           {FontWeight::thin, "thin"},
+                                                           {FontWeight::light, "light"},
+                                                           {FontWeight::regular, "regular"},
+                                                           {FontWeight::medium, "medium"},
+                                                           {FontWeight::semibold, "semibold"},
+                                                           {FontWeight::bold, "bold"}};
+    for (const auto& [weight, name] : weights) {
         auto* label = makeLabel("Storage Map 128 GB", 13, weight, Theme::Colors::text());
         label->setParent(canvas);
-        label->move(320, y);
+        label->move(340, y);
         label->sizeToFit();
+        caption(canvas, name, {500, y + 2});
         y += 20;
     }
 
@@ -154,12 +179,15 @@ void textSheet(Appearance appearance) {
 
     auto* search = new SearchPillView(canvas);
     search->move(20, 270);
+    auto* searchFocused = new SearchPillView(canvas);
+    searchFocused->move(20, 310);
     auto* searchFilled = new SearchPillView(canvas);
     searchFilled->field()->setText("node_modules");
-    searchFilled->move(210, 270);
+    searchFilled->move(200, 270);
+    caption(canvas, "focused: the caret", {200, 318});
 
     auto* card = new CardView(canvas);
-    card->setGeometry(20, 320, 280, 120);
+    card->setGeometry(20, 370, 280, 120);
     auto* cardText = makeLabel("CardView", 14, FontWeight::semibold, Theme::Colors::text());
     cardText->setParent(card);
     cardText->move(18, 16);
@@ -170,7 +198,7 @@ void textSheet(Appearance appearance) {
 
     auto* glassHost = new View(canvas);
     glassHost->setLayerBackground(Theme::sectionGradient(AppScreen::clean).top);
-    glassHost->setGeometry(330, 200, 290, 250);
+    glassHost->setGeometry(400, 240, 290, 250);
     auto* shell = new GlassEffectView(GlassEffectView::Kind::windowShell, glassHost);
     shell->setGeometry(10, 10, 270, 100);
     auto* shellText = makeLabel("windowShell (always dark)", 12, FontWeight::medium, Theme::Colors::text());
@@ -184,12 +212,15 @@ void textSheet(Appearance appearance) {
     floatingText->move(12, 10);
     floatingText->sizeToFit();
 
+    canvas->show();
+    QApplication::setActiveWindow(canvas);
+    searchFocused->field()->setFocus();
     save(canvas, "text_and_views_" + suffix(appearance));
     delete canvas;
 }
 
 void badgeSheet(Appearance appearance) {
-    View* canvas = makeCanvas(appearance, {640, 230});
+    View* canvas = makeCanvas(appearance, {700, 230});
     const QList<AppScreen> screens = allAppScreens();
     for (int i = 0; i < screens.size(); ++i) {
         for (int row = 0; row < 2; ++row) {
@@ -198,9 +229,9 @@ void badgeSheet(Appearance appearance) {
             badge->setBadgeSize(row == 0 ? 24 : 40);
             badge->setSymbol(SFSymbol::forScreen(screens[i]));
             badge->resize(badge->sizeHint());
-            badge->move(20 + i * 66, 20 + row * 50);
+            badge->move(20 + i * 76, 20 + row * 50);
         }
-        caption(canvas, rawValue(screens[i]).left(9), {14 + i * 66, 118});
+        caption(canvas, rawValue(screens[i]), {14 + i * 76, 118});
     }
     int x = 20;
     for (double size : {24.0, 28.0, 30.0, 34.0, 40.0, 60.0}) {
@@ -323,10 +354,10 @@ void beadSheet(Appearance appearance) {
 
 void symbolSheet(Appearance appearance) {
     const QStringList names = SystemSymbols::names();
-    View* canvas = makeCanvas(appearance, {760, 20 + int((names.size() + 1) / 2) * 30});
+    View* canvas = makeCanvas(appearance, {860, 20 + int((names.size() + 1) / 2) * 30});
     int i = 0;
     for (const QString& name : names) {
-        const int x = 10 + (i % 2) * 380;
+        const int x = 10 + (i % 2) * 440;
         const int y = 10 + (i / 2) * 30;
         auto* image = new SymbolImageView(canvas);
         image->setSymbol(name, 16);
@@ -356,22 +387,42 @@ void panelSheet(Appearance appearance) {
     delete canvas;
 }
 
-// A few controls at four times their size, to check rims, strokes and shadows.
+// A few controls at four times their size, to check rims, strokes, glyphs and shadows.
 void zoomSheet(Appearance appearance) {
-    View* canvas = makeCanvas(appearance, {250, 60});
-    auto* primary = new PillButton(QString(), PillButton::Style::primary, canvas);
-    primary->setGeometry(10, 10, 60, 31);
-    auto* ghost = new PillButton(QString(), PillButton::Style::ghost, canvas);
-    ghost->setGeometry(80, 10, 60, 31);
-    auto* badge = new IconBadgeView(canvas);
-    badge->setBadgeSize(40);
-    badge->setScreen(AppScreen::history);
-    badge->setSymbol(SFSymbol::forScreen(AppScreen::history));
-    badge->setGeometry(150, 8, 40, 40);
+    View* canvas = makeCanvas(appearance, {330, 100});
+    auto* primary = new PillButton("Clean", PillButton::Style::primary, canvas);
+    primary->setCompact(true);
+    primary->resize(primary->sizeHint());
+    primary->move(10, 10);
+    auto* rescan = new PillButton("Rescan", PillButton::Style::ghost, canvas);
+    rescan->setCompact(true);
+    rescan->setSymbolName(QStringLiteral("arrow.clockwise"));
+    rescan->resize(rescan->sizeHint());
+    rescan->move(80, 10);
+    int x = 170;
+    for (AppScreen screen : {AppScreen::overview, AppScreen::clean, AppScreen::history}) {
+        auto* badge = new IconBadgeView(canvas);
+        badge->setBadgeSize(24);
+        badge->setScreen(screen);
+        badge->setSymbol(SFSymbol::forScreen(screen));
+        badge->resize(badge->sizeHint());
+        badge->move(x, 10);
+        x += 34;
+    }
     auto* tag = new PillLabel("Safe", true, canvas);
     tag->resize(tag->sizeHint());
-    tag->move(200, 20);
+    tag->move(275, 14);
+    auto* search = new SearchPillView(canvas);
+    search->move(10, 55);
+    auto* big = new IconBadgeView(canvas);
+    big->setBadgeSize(40);
+    big->setScreen(AppScreen::storageMap);
+    big->setSymbol(SFSymbol::forScreen(AppScreen::storageMap));
+    big->resize(big->sizeHint());
+    big->move(200, 50);
     canvas->show();
+    QApplication::setActiveWindow(canvas);
+    search->field()->setFocus();
     QApplication::processEvents();
     const QImage zoomed =
         canvas->grab().toImage().scaled(canvas->size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -381,12 +432,46 @@ void zoomSheet(Appearance appearance) {
     delete canvas;
 }
 
+// A short document in a tall top-pinned view keeps its height at the top; a
+// tall one scrolls.
+void scrollSheet(Appearance appearance) {
+    View* canvas = makeCanvas(appearance, {460, 260});
+    for (int i = 0; i < 2; ++i) {
+        auto* clip = new TopPinnedClipView(canvas);
+        clip->setGeometry(20 + i * 220, 30, 200, 210);
+        auto* document = new FlippedView();
+        auto* layout = new QVBoxLayout(document);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        for (int r = 0; r < (i == 0 ? 3 : 14); ++r) {
+            auto* row = new View(document);
+            row->setLayerBackground(Theme::Colors::contentAlt());
+            row->setBorder(1, Theme::Colors::separator());
+            row->setCornerRadius(6);
+            row->setFixedHeight(20);
+            auto* text = makeLabel(QString("Row %1").arg(r + 1), 12, FontWeight::regular, Theme::Colors::text());
+            text->setParent(row);
+            text->setGeometry(10, 2, 120, 16);
+            layout->addWidget(row);
+        }
+        clip->setWidget(document);
+        auto* frame = new View(canvas);
+        frame->setBorder(1, Theme::Colors::separator());
+        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        frame->setGeometry(clip->geometry().adjusted(-1, -1, 1, 1));
+    }
+    caption(canvas, "top-pinned: 3 rows of 20 in a 210 view | 14 rows scroll", {20, 8});
+    save(canvas, "scroll_" + suffix(appearance));
+    delete canvas;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setCursorFlashTime(0); // a caret that does not blink is always in the picture
     if (argc < 2) {
         QTextStream(stderr) << "usage: duskmere_gallery <output folder>\n";
         return 2;
@@ -407,6 +492,7 @@ int main(int argc, char** argv) {
         symbolSheet(appearance);
         panelSheet(appearance);
         zoomSheet(appearance);
+        scrollSheet(appearance);
     }
     return 0;
 }

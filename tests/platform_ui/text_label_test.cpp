@@ -1,6 +1,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/text_label.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
@@ -56,13 +57,54 @@ TEST(Fonts, OnePointIsOneDeviceIndependentPixelAndWeightsAndKerningCarryOver) {
         EXPECT_NEAR(QFontInfo(font).pixelSize(), size, 0.6) << size;
         EXPECT_EQ(font.weight(), QFont::Bold);
     }
-    EXPECT_EQ(Fonts::system(12, FontWeight::semibold).weight(), QFont::DemiBold);
-    EXPECT_EQ(Fonts::system(12, FontWeight::ultraLight).weight(), QFont::ExtraLight);
     const QFont kerned = Fonts::withKerning(Fonts::system(30), -0.9);
     EXPECT_EQ(kerned.letterSpacingType(), QFont::AbsoluteSpacing);
     EXPECT_NEAR(kerned.letterSpacing(), -0.9, 0.02);
     const QFontMetricsF mono(Fonts::monospaced(12));
     EXPECT_DOUBLE_EQ(mono.horizontalAdvance(QStringLiteral("iiii")), mono.horizontalAdvance(QStringLiteral("WWWW")));
+    EXPECT_NE(QFontInfo(Fonts::monospaced(12)).family(), QStringLiteral("Inter"));
+}
+
+TEST(Fonts, InterIsChosenWhenInstalledWithItsDisplayCutFromTwentyPoints) {
+    struct Case {
+        QStringList installed;
+        double size;
+        const char* expected;
+    };
+    const QStringList both = {"DejaVu Sans", "Inter", "Inter Display"};
+    const Case cases[] = {
+        {both, 13, "Inter"},
+        {both, 19.9, "Inter"},
+        {both, 20, "Inter Display"},
+        {both, 32, "Inter Display"},
+        {{"DejaVu Sans", "Inter"}, 32, "Inter"}, // no display cut: the text cut at every size
+        {{"DejaVu Sans", "Inter Display"}, 32, "System UI"},
+        {{"DejaVu Sans"}, 13, "System UI"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Fonts::chooseFamily(c.installed, QStringLiteral("System UI"), c.size),
+                  QString::fromLatin1(c.expected))
+            << c.installed.join(',').toStdString() << " " << c.size;
+}
+
+// The weights are Inter's own faces, lightest first, not synthesised from a few.
+TEST(Fonts, EveryWeightIsADistinctInterFace) {
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Inter"))) << "fonts-inter is not installed";
+    const FontWeight weights[] = {FontWeight::ultraLight, FontWeight::thin,     FontWeight::light, FontWeight::regular,
+                                  FontWeight::medium,     FontWeight::semibold, FontWeight::bold};
+    const int expected[] = {100, 200, 300, 400, 500, 600, 700};
+    QStringList styles;
+    for (int i = 0; i < 7; ++i) {
+        const QFont font = Fonts::system(13, weights[i]);
+        EXPECT_EQ(font.weight(), expected[i]);
+        const QFontInfo info(font);
+        EXPECT_EQ(info.family(), QStringLiteral("Inter"));
+        EXPECT_EQ(info.weight(), expected[i]);
+        styles << info.styleName();
+    }
+    styles.removeDuplicates();
+    EXPECT_EQ(styles.size(), 7) << styles.join(", ").toStdString();
+    EXPECT_EQ(QFontInfo(Fonts::system(22, FontWeight::bold)).family(), QStringLiteral("Inter Display"));
 }
 
 } // namespace

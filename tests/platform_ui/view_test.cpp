@@ -41,6 +41,7 @@ TEST(View, PaintsBackgroundWithRoundedCornersAndABorderInside) {
 
 TEST(View, OpacityAndAlphaMultiplyAndAShadowNeedsAnUnclippedLayer) {
     View view;
+    view.resize(40, 20);
     view.setLayerOpacity(0.5);
     view.setAlphaValue(0.4);
     ASSERT_NE(view.graphicsEffect(), nullptr);
@@ -49,10 +50,48 @@ TEST(View, OpacityAndAlphaMultiplyAndAShadowNeedsAnUnclippedLayer) {
     view.setAlphaValue(1);
     EXPECT_FALSE(view.graphicsEffect()->isEnabled());
 
+    EXPECT_FALSE(view.spills());
     view.setShadow(QColor(Qt::black), 0.3, 4, QPointF(0, 2));
-    EXPECT_TRUE(view.graphicsEffect()->isEnabled());
+    EXPECT_TRUE(view.castsShadow());
+    EXPECT_TRUE(view.spills());
+    const double reach = View::shadowReach(4);
+    EXPECT_EQ(view.spillRect(), QRectF(-reach, -reach + 2, 40 + 2 * reach, 20 + 2 * reach));
     view.setClipsToBounds(true);
-    EXPECT_FALSE(view.graphicsEffect()->isEnabled());
+    EXPECT_FALSE(view.castsShadow());
+    EXPECT_EQ(view.spillRect(), QRectF(0, 0, 40, 20));
+}
+
+// A shadow is drawn by the ancestors where it leaves the view, by the view under
+// its own layer, and fades with the opacity of every view between.
+TEST(View, AShadowSpillsPastItsParentAndFadesWithTheViewsOpacity) {
+    auto canvas = std::make_unique<View>();
+    canvas->setLayerBackground(QColor(Qt::white));
+    canvas->resize(200, 120);
+    auto* row = new QWidget(canvas.get());
+    row->setGeometry(50, 40, 100, 20);
+    auto* caster = new View(row);
+    caster->setGeometry(0, 0, 100, 20);
+    caster->setShadow(QColor(Qt::black), 1.0, 4, QPointF(0, 6));
+    const QImage shown = render(canvas.get());
+    const int below = 40 + 20 + 3;
+    EXPECT_LT(shown.pixelColor(100, below).lightness(), 200);             // dark well past the row
+    EXPECT_EQ(shown.pixelColor(100, 110).rgb(), QColor(Qt::white).rgb()); // beyond the blur's reach
+    EXPECT_EQ(shown.pixelColor(100, 32).rgb(), QColor(Qt::white).rgb());  // the offset moves it down
+
+    caster->setAlphaValue(0.5);
+    const QImage faded = render(canvas.get());
+    EXPECT_GT(faded.pixelColor(100, below).lightness(), shown.pixelColor(100, below).lightness());
+
+    // An ancestor that clips ends it at its edge.
+    auto* clipper = new View(canvas.get());
+    clipper->setGeometry(0, 0, 200, 61);
+    clipper->setClipsToBounds(true);
+    row->setParent(clipper);
+    row->show();
+    caster->setAlphaValue(1);
+    const QImage clipped = render(canvas.get());
+    EXPECT_EQ(clipped.pixelColor(100, below).rgb(), QColor(Qt::white).rgb());
+    EXPECT_LT(clipped.pixelColor(100, 60).lightness(), 200);
 }
 
 TEST(View, HoverIsReportedOnlyWhileItsWindowIsActive) {

@@ -169,6 +169,45 @@ TEST(RingChartView, CentreTextSitsAroundTheCentreInTheAppearancesColours) {
     EXPECT_LE(maxSubtitle, 202 + int(0.72 * 32) + 1);
 }
 
+// A centre title wider than the hole shrinks until its ink clears the ring;
+// one that fits keeps its specified size.
+TEST(RingChartView, ACentreTitleNeverOverlapsTheRing) {
+    const double s = RingChartView::unitScale(QSizeF(404, 404)); // 1
+    const double radius = RingChartView::textRadius(s);
+    EXPECT_LT(radius, 56);
+    EXPECT_EQ(RingChartView::fittedSize(QStringLiteral("9 GB"), 32, FontWeight::bold, -0.03, -2, radius), 32);
+    const double fitted = RingChartView::fittedSize(QStringLiteral("310 GB"), 32, FontWeight::bold, -0.03, -2, radius);
+    EXPECT_LT(fitted, 32);
+    EXPECT_GE(fitted, 20);
+    EXPECT_LT(RingChartView::fittedSize(QStringLiteral("A much longer title"), 32, FontWeight::bold, -0.03, -2, radius),
+              fitted);
+
+    auto host = std::make_unique<View>();
+    host->setAppearance(Appearance::light);
+    auto* chart = new RingChartView(host.get());
+    chart->setLayerBackground(QColor(Qt::white));
+    chart->setGeometry(0, 0, 404, 404); // centre (202, 202)
+    chart->setSlices({{1, Qt::red, {}}});
+    chart->setCenterTitle(QStringLiteral("310 GB"));
+    chart->setCenterSubtitle(QStringLiteral("Photos & Media"));
+    const QImage image = testing_support::renderWidget(chart);
+    int ringPixels = 0, textPixels = 0;
+    for (int y = 0; y < 404; ++y) {
+        for (int x = 0; x < 404; ++x) {
+            const double d = std::hypot(x + 0.5 - 202, y + 0.5 - 202);
+            const QColor pixel = image.pixelColor(x, y);
+            if (d > 57 && d < 123 && std::abs(x - 202) > 3) { // the inner ring, less the gap at 12 o'clock
+                ++ringPixels;
+                EXPECT_EQ(pixel.rgb(), QColor(Qt::red).rgb()) << x << "," << y;
+            } else if (d < 55) {
+                textPixels += pixel.rgb() != QColor(Qt::white).rgb() ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(ringPixels, 10000);
+    EXPECT_GT(textPixels, 200);
+}
+
 TEST(ProgressTrack, FillWidthIsClampedAndAtLeastFour) {
     struct Case {
         double width;

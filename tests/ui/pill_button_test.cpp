@@ -207,6 +207,44 @@ TEST(PillButton, PrimaryCentreIsSkyAndGhostFollowsTheAppearance) {
     EXPECT_EQ(testing_support::renderWidget(primary).pixelColor(40, 15).rgb(), Theme::sky().rgb());
 }
 
+// The glow of a primary button spills past its own rectangle, and past a row
+// exactly as tall as the button: the pixels around a button in a tight row
+// match those around a button placed loose.
+TEST(PillButton, AGlowIsNotCutByATightRow) {
+    auto canvas = std::make_unique<View>();
+    canvas->setAppearance(Appearance::light);
+    canvas->setLayerBackground(QColor(Qt::white));
+    canvas->resize(760, 200);
+    const QSize size(100, 31);
+    auto* loose = new PillButton(QString(), Style::primary, canvas.get());
+    loose->setGeometry(QRect(QPoint(40, 80), size));
+    auto* plainRow = new QWidget(canvas.get()); // a layout container that paints nothing
+    plainRow->setGeometry(QRect(QPoint(280, 80), size));
+    (new PillButton(QString(), Style::primary, plainRow))->setGeometry(QRect(QPoint(0, 0), size));
+    auto* paintedRow = new View(canvas.get()); // a row with its own background
+    paintedRow->setLayerBackground(QColor(Qt::white));
+    paintedRow->setGeometry(QRect(QPoint(520, 80), size));
+    (new PillButton(QString(), Style::primary, paintedRow))->setGeometry(QRect(QPoint(0, 0), size));
+    canvas->show();
+    const QImage image = testing_support::renderWidget(canvas.get());
+
+    // Just below the button the glow is sky-tinted, not the bare background.
+    const QColor below = image.pixelColor(90, 80 + 31 + 2);
+    EXPECT_NE(below.rgb(), QColor(Qt::white).rgb());
+    EXPECT_GT(below.blue(), below.red());
+    for (int rowX : {280, 520}) {
+        int differing = 0;
+        for (int dy = -36; dy < 31 + 36; ++dy) {
+            for (int dx = -36; dx < 100 + 36; ++dx) {
+                const QColor a = image.pixelColor(40 + dx, 80 + dy);
+                const QColor b = image.pixelColor(rowX + dx, 80 + dy);
+                differing += testing_support::sameRgb(a, b, 1) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "row at " << rowX;
+    }
+}
+
 TEST(Factories, LabelsAndButtons) {
     std::unique_ptr<TextLabel> label(
         makeLabel(QStringLiteral("Hello"), 15, FontWeight::semibold, Theme::Colors::muted(), Qt::AlignRight));

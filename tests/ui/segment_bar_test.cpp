@@ -5,6 +5,7 @@
 #include "ui/theme/segment_bar_view.h"
 #include "ui/theme/theme.h"
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -148,6 +149,50 @@ TEST(SegmentBarView, HoverShowsTheSlicesNameAndMapSizeAboveTheBar) {
     QTest::mouseMove(t.window.get(), QPoint(350, 20));
     EXPECT_FALSE(t.bar->hoverIndex().has_value());
     EXPECT_EQ(t.bar->tipView(), nullptr);
+}
+
+// The arrow keeps pointing at the hovered segment when the bar is laid out anew
+// while the pointer rests on it; the tip is refilled only for another slice.
+TEST(SegmentBarView, TheTipFollowsTheBarWhenItMovesOrResizes) {
+    BarWindow t;
+    const auto anchorX = [&](int index) {
+        return t.bar->mapTo(t.window.get(), QPointF(t.bar->sliceRects().at(index).center().x(), 0)).x();
+    };
+    QTest::mouseMove(t.bar, QPoint(int(t.bar->sliceRects().at(0).center().x()), 7));
+    SegmentBarTipView* tip = t.bar->tipView();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_DOUBLE_EQ(tip->x() + tip->arrowOffset(), anchorX(0));
+
+    t.bar->setGeometry(54, 140, 300, 14); // moved
+    EXPECT_DOUBLE_EQ(tip->x() + tip->arrowOffset(), anchorX(0));
+    EXPECT_EQ(tip->geometry().bottom() + 1, 140 - 10);
+
+    t.bar->resize(200, 14); // the slice's middle moves with the width
+    EXPECT_DOUBLE_EQ(tip->x() + tip->arrowOffset(), anchorX(0));
+
+    // A move of the pointer within the same slice re-anchors without refilling.
+    t.bar->setGeometry(20, 120, 200, 14);
+    QTest::mouseMove(t.bar, QPoint(int(t.bar->sliceRects().at(0).center().x()) + 1, 7));
+    EXPECT_EQ(t.bar->tipView(), tip);
+    EXPECT_EQ(tip->titleLabel()->text(), QStringLiteral("Apps"));
+    EXPECT_DOUBLE_EQ(tip->x() + tip->arrowOffset(), anchorX(0));
+}
+
+TEST(SegmentBarView, TheTipFollowsTheBarWhenAnAncestorMoves) {
+    BarWindow t;
+    auto* card = new QWidget(t.window.get());
+    card->setGeometry(0, 0, 400, 200);
+    t.bar->setParent(card);
+    t.bar->setGeometry(4, 120, 300, 14);
+    card->show();
+    QTest::mouseMove(t.bar, QPoint(int(t.bar->sliceRects().at(2).center().x()), 7));
+    SegmentBarTipView* tip = t.bar->tipView();
+    ASSERT_NE(tip, nullptr);
+    card->move(30, -20);
+    QApplication::processEvents();
+    const QPointF anchor = t.bar->mapTo(t.window.get(), QPointF(t.bar->sliceRects().at(2).center().x(), 0));
+    EXPECT_DOUBLE_EQ(tip->x() + tip->arrowOffset(), anchor.x());
+    EXPECT_EQ(tip->geometry().bottom() + 1, int(anchor.y()) - 10);
 }
 
 TEST(SegmentBarView, ATipNearTheLeftEdgeStartsAtEightWithTheArrowKeptInside) {

@@ -1,5 +1,6 @@
 #include "pixels.h"
 #include "platform/ui/symbol_image_view.h"
+#include "platform/ui/text_label.h"
 #include "ui/theme/card_view.h"
 #include "ui/theme/flipped_view.h"
 #include "ui/theme/glass_effect_view.h"
@@ -9,8 +10,12 @@
 #include "ui/theme/theme.h"
 #include "ui/theme/top_pinned_clip_view.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -70,21 +75,43 @@ TEST(IconBadgeView, DrawsTheScreensGradientLighterAtTheTop) {
 TEST(SearchPillView, ReportsTheWholeTextOnEveryEdit) {
     auto window = std::make_unique<QWidget>();
     auto* pill = new SearchPillView(window.get());
-    QStringList seen;
-    pill->onChange = [&](const QString& text) { seen << text; };
+    QSignalSpy spy(pill, &SearchPillView::textEdited);
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     pill->field()->setFocus();
     QTest::keyClicks(pill->field(), QStringLiteral("abc"));
+    QStringList seen;
+    for (const QList<QVariant>& call : spy)
+        seen << call.at(0).toString();
     EXPECT_EQ(seen, (QStringList{"a", "ab", "abc"}));
     QTest::keyClick(pill->field(), Qt::Key_Backspace);
-    EXPECT_EQ(seen.last(), QStringLiteral("ab"));
-    EXPECT_EQ(seen.size(), 4);
+    ASSERT_EQ(spy.size(), 4);
+    EXPECT_EQ(spy.last().at(0).toString(), QStringLiteral("ab"));
 
-    pill->onChange = nullptr; // nothing to call: nothing happens
-    QTest::keyClicks(pill->field(), QStringLiteral("d"));
-    EXPECT_EQ(pill->text(), QStringLiteral("abd"));
+    pill->field()->setText(QStringLiteral("set by the program")); // not an edit
+    EXPECT_EQ(spy.size(), 4);
+}
+
+TEST(SearchPillView, DoesNotTakeTheFocusWhenItsWindowIsShown) {
+    auto window = std::make_unique<QWidget>();
+    auto* pill = new SearchPillView(window.get());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QApplication::processEvents();
+    EXPECT_FALSE(pill->field()->hasFocus());
+
+    // A click gives it the focus, and the window gives it back when it returns.
+    QTest::mouseClick(pill->field(), Qt::LeftButton, {}, QPoint(20, pill->field()->height() / 2));
+    EXPECT_TRUE(pill->field()->hasFocus());
+    auto other = std::make_unique<QWidget>();
+    other->show();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other.get()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(pill->field()->hasFocus());
 }
 
 TEST(SearchPillView, ChromeAndLayout) {
@@ -101,6 +128,63 @@ TEST(SearchPillView, ChromeAndLayout) {
     EXPECT_EQ(pill->field()->x(), 31);
     EXPECT_EQ(pill->field()->geometry().right() + 1, 170 - 12);
     EXPECT_EQ(pill->field()->placeholderText(), QStringLiteral("Search"));
+}
+
+// The caret of the empty field stands clear of the placeholder's first letter,
+// which is drawn while the field is empty, focused or not.
+TEST(SearchPillView, TheCaretStandsBeforeThePlaceholder) {
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // a steady caret, always drawn
+    auto window = std::make_unique<View>();
+    window->setAppearance(Appearance::light);
+    window->setLayerBackground(QColor(Qt::white));
+    window->resize(200, 50);
+    auto* pill = new SearchPillView(window.get());
+    pill->move(10, 10);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    pill->field()->setFocus();
+    QApplication::processEvents();
+    TextLabel* placeholder = pill->placeholder();
+    ASSERT_TRUE(placeholder->isVisible());
+    EXPECT_EQ(placeholder->text(), QStringLiteral("Search"));
+
+    // The caret is the one dark column in the empty field.
+    const auto darkest = [](const QImage& image, int x, int top, int bottom) {
+        int darkest = 255;
+        for (int y = top; y <= bottom; ++y)
+            darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+        return darkest;
+    };
+    const QRect field = pill->field()->geometry();
+    QImage image = testing_support::renderWidget(pill);
+    int caretX = -1;
+    for (int x = field.left(); x <= field.right() && caretX < 0; ++x) {
+        if (darkest(image, x, field.top(), field.bottom()) < 80)
+            caretX = x;
+    }
+    ASSERT_GE(caretX, field.left());
+    EXPECT_EQ(placeholder->x(), caretX + SearchPillView::placeholderInset);
+
+    // Without the caret, its column and the next hold no ink of the placeholder.
+    pill->field()->clearFocus();
+    image = testing_support::renderWidget(pill);
+    for (int x : {caretX, caretX + 1})
+        EXPECT_GT(darkest(image, x, field.top(), field.bottom()), 200) << x;
+    int inkFrom = -1;
+    for (int x = caretX; x <= field.right() && inkFrom < 0; ++x) {
+        if (darkest(image, x, field.top(), field.bottom()) < 200)
+            inkFrom = x;
+    }
+    EXPECT_GE(inkFrom, caretX + 2);
+    EXPECT_LE(inkFrom, caretX + 4);
+
+    QTest::keyClicks(pill->field(), QStringLiteral("x"));
+    EXPECT_FALSE(placeholder->isVisible());
+    pill->field()->clear();
+    EXPECT_TRUE(placeholder->isVisible());
+    QApplication::setCursorFlashTime(flash);
 }
 
 TEST(PillLabel, ColoursSizeAndTheSafeReadingOnAnAppearanceChange) {
@@ -161,6 +245,75 @@ TEST(ScrollHelpers, FlippedViewGrowsDownAndShortDocumentsPinToTheTop) {
     EXPECT_EQ(TopPinnedClipView::constrainBoundsRect(proposed, 500, 200).top(), 40); // taller scrolls
     EXPECT_EQ(TopPinnedClipView::constrainBoundsRect(proposed, std::nullopt, 200).top(), 40);
     EXPECT_EQ(TopPinnedClipView::constrainBoundsRect(proposed, 120, 200).size(), proposed.size());
+}
+
+// Rows of a fixed height stacked by a layout, as the screens build their documents.
+FlippedView* rowsDocument(int rows, int rowHeight) {
+    auto* document = new FlippedView();
+    auto* layout = new QVBoxLayout(document);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int i = 0; i < rows; ++i) {
+        auto* row = new QWidget(document);
+        row->setFixedHeight(rowHeight);
+        layout->addWidget(row);
+    }
+    return document;
+}
+
+// A 300 x 400 view showing a document of rows of 20.
+struct ShownRows {
+    TopPinnedClipView clip;
+    FlippedView* document = nullptr;
+
+    explicit ShownRows(int rows) {
+        clip.resize(300, 400);
+        document = rowsDocument(rows, 20);
+        clip.setWidget(document);
+        clip.show();
+        QApplication::processEvents();
+    }
+};
+
+TEST(TopPinnedClipView, AShortDocumentKeepsItsOwnHeightAtTheTop) {
+    ShownRows shown(3);
+    TopPinnedClipView& clip = shown.clip;
+    FlippedView* document = shown.document;
+    EXPECT_EQ(document->height(), 60);
+    EXPECT_EQ(document->y(), 0);
+    EXPECT_EQ(document->width(), clip.viewport()->width());
+    const auto rows = document->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(rows.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rows[i]->geometry(), QRect(0, 20 * i, document->width(), 20)) << i;
+    EXPECT_EQ(clip.verticalScrollBar()->maximum(), 0);
+
+    EXPECT_FALSE(document->autoFillBackground()); // see-through, like the screens behind it
+
+    // A document placed by hand keeps the height it was given and takes the width.
+    auto* manual = new FlippedView();
+    manual->resize(120, 90);
+    clip.setWidget(manual);
+    QApplication::processEvents();
+    EXPECT_EQ(manual->size(), QSize(clip.viewport()->width(), 90));
+    EXPECT_EQ(manual->y(), 0);
+    EXPECT_FALSE(manual->autoFillBackground());
+}
+
+TEST(TopPinnedClipView, ATallDocumentScrollsAndFollowsTheWidth) {
+    ShownRows shown(30);
+    TopPinnedClipView& clip = shown.clip;
+    FlippedView* document = shown.document;
+    EXPECT_EQ(document->height(), 600);
+    QScrollBar* bar = clip.verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 600 - clip.viewport()->height());
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(document->y(), clip.viewport()->height() - 600);
+
+    clip.resize(360, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(document->width(), clip.viewport()->width());
+    EXPECT_EQ(document->height(), 600);
 }
 
 } // namespace

@@ -9,8 +9,8 @@ namespace Fonts {
 
 QFont::Weight qtWeight(FontWeight weight) {
     switch (weight) {
-    case FontWeight::ultraLight: return QFont::ExtraLight;
-    case FontWeight::thin: return QFont::Thin;
+    case FontWeight::ultraLight: return QFont::Thin;
+    case FontWeight::thin: return QFont::ExtraLight;
     case FontWeight::light: return QFont::Light;
     case FontWeight::regular: return QFont::Normal;
     case FontWeight::medium: return QFont::Medium;
@@ -42,8 +42,30 @@ static QFont sized(QFont font, double pointSize, FontWeight weight) {
     return font;
 }
 
+QString chooseFamily(const QStringList& installedFamilies, const QString& systemFamily, double pointSize) {
+    const QString text = QString::fromLatin1(textFamily);
+    const QString display = QString::fromLatin1(displayFamily);
+    if (!installedFamilies.contains(text, Qt::CaseInsensitive))
+        return systemFamily;
+    if (pointSize >= displayFromSize && installedFamilies.contains(display, Qt::CaseInsensitive))
+        return display;
+    return text;
+}
+
+QString uiFamily(double pointSize) {
+    static const QStringList installed = QFontDatabase::families();
+    static const QString systemFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    return chooseFamily(installed, systemFamily, pointSize);
+}
+
 QFont system(double pointSize, FontWeight weight) {
-    return sized(QFontDatabase::systemFont(QFontDatabase::GeneralFont), pointSize, weight);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QString family = uiFamily(pointSize);
+    if (family != font.family()) {
+        font = QFont(family);
+        font.setStyleHint(QFont::SansSerif);
+    }
+    return sized(font, pointSize, weight);
 }
 
 QFont monospaced(double pointSize, FontWeight weight) {

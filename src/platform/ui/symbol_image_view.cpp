@@ -17,7 +17,7 @@ bool SymbolImageView::setSymbol(const QString& name, double pointSize, FontWeigh
     m_pointSize = m_hasImage ? pointSize : 0;
     m_weight = weight;
     updateGeometry();
-    update();
+    spillChanged();
     return m_hasImage;
 }
 
@@ -26,7 +26,7 @@ void SymbolImageView::clearImage() {
     m_name.clear();
     m_pointSize = 0;
     updateGeometry();
-    update();
+    spillChanged();
 }
 
 void SymbolImageView::setTint(const DynamicColor& tint) {
@@ -39,15 +39,27 @@ QSize SymbolImageView::sizeHint() const {
     return {side, side};
 }
 
+QRectF SymbolImageView::symbolRect() const {
+    if (width() <= 0 || height() <= 0)
+        return {};
+    return SystemSymbols::crispRect(size(), devicePixelRatioF());
+}
+
+QRectF SymbolImageView::contentSpill() const {
+    if (!m_hasImage)
+        return {};
+    const QRectF drawn = symbolRect();
+    return QRectF(rect()).contains(drawn) ? QRectF() : drawn;
+}
+
 void SymbolImageView::draw(QPainter& painter) {
     if (!m_hasImage)
         return;
-    // Scaled proportionally up or down to the bounds, centred.
-    const double side = std::min(width(), height());
-    if (side <= 0)
+    const QRectF target = symbolRect();
+    if (target.isEmpty())
         return;
-    const QImage image = SystemSymbols::image(m_name, side, m_tint.resolve(this), devicePixelRatioF(), m_weight);
-    if (image.isNull())
-        return;
-    painter.drawImage(QRectF((width() - side) / 2, (height() - side) / 2, side, side), image);
+    const QImage image =
+        SystemSymbols::image(m_name, target.width(), m_tint.resolve(this), devicePixelRatioF(), m_weight);
+    if (!image.isNull())
+        painter.drawImage(target.topLeft(), image);
 }

@@ -5,8 +5,10 @@
 
 #include <QString>
 
-// Shows a system symbol scaled proportionally into its bounds and tinted with a
-// colour resolved at paint time. An unknown name leaves it empty.
+// Shows a system symbol in its frame, tinted with a colour resolved at paint
+// time. The symbol is drawn at the size where its pixel grid lands on whole
+// device pixels (see SystemSymbols::crispRect), centred in the frame; where that
+// is larger than the frame, it spills past it. An unknown name leaves it empty.
 class SymbolImageView : public View {
     Q_OBJECT
 
@@ -25,8 +27,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // Where the symbol is drawn, in the view's coordinates.
+    QRectF symbolRect() const;
+
 protected:
     void draw(QPainter& painter) override;
+    QRectF contentSpill() const override;
 
 private:
     QString m_name;

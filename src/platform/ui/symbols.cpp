@@ -19,15 +19,18 @@ struct Entry {
 
 // Chosen by shape: each icon reads as the symbol it stands for at 12-16 points.
 constexpr Entry kTable[] = {
-    {"app.fill", "application-x-executable-symbolic"},
+    // A filled rounded square: the outline of an app icon, for an app without its own.
+    {"app.fill", "media-playback-stop-symbolic"},
     {"arrow.clockwise", "view-refresh-symbolic"},
     {"chart.pie.fill", "drive-harddisk-symbolic"},
     {"checkmark", "object-select-symbolic"},
-    {"chevron.down", "pan-down-symbolic"},
+    // Open chevrons in every direction, like left and right.
+    {"chevron.down", "go-down-symbolic"},
     {"chevron.left", "go-previous-symbolic"},
     {"chevron.left.forwardslash.chevron.right", "utilities-terminal-symbolic"},
     {"chevron.right", "go-next-symbolic"},
-    {"circle.grid.2x2.fill", "view-app-grid-symbolic"},
+    // A gauge: the state of the disk at a glance.
+    {"circle.grid.2x2.fill", "power-profile-balanced-symbolic"},
     {"clock.arrow.circlepath", "document-open-recent-symbolic"},
     {"doc", "text-x-generic-symbolic"},
     {"doc.fill", "x-office-document-symbolic"},
@@ -42,7 +45,8 @@ constexpr Entry kTable[] = {
     {"plus", "list-add-symbolic"},
     {"square.grid.2x2.fill", "view-grid-symbolic"},
     {"trash", "user-trash-symbolic"},
-    {"wrench.and.screwdriver", "preferences-other-symbolic"},
+    // Crossed tools; the gear-wrench-and-box icon is a smudge at 16 pixels.
+    {"wrench.and.screwdriver", "preferences-system-symbolic"},
     {"xmark", "window-close-symbolic"},
 };
 
@@ -112,11 +116,26 @@ QStringList names() {
     return all;
 }
 
+double crispSide(double frameSide, qreal dpr) {
+    if (dpr <= 0)
+        dpr = 1;
+    const int multiple = std::max(1, int(std::ceil(frameSide * dpr / gridPixels - 0.5)));
+    return multiple * gridPixels / dpr;
+}
+
+QRectF crispRect(const QSizeF& frame, qreal dpr) {
+    if (dpr <= 0)
+        dpr = 1;
+    const double side = crispSide(std::min(frame.width(), frame.height()), dpr);
+    const auto snap = [dpr](double v) { return std::floor(v * dpr + 0.5) / dpr; };
+    return {snap((frame.width() - side) / 2), snap((frame.height() - side) / 2), side, side};
+}
+
 QImage image(const QString& symbolName, double side, const QColor& tint, qreal devicePixelRatio, FontWeight) {
     const auto file = iconFile(symbolName);
     if (!file || side <= 0)
         return {};
-    const int pixels = std::max(1, int(std::ceil(side * devicePixelRatio)));
+    const int pixels = std::max(1, int(std::lround(side * devicePixelRatio)));
     // Rows of a list draw the same few symbols over and over; parse each SVG once per size and tint.
     static QCache<QString, QImage> cache(512);
     const QString key = *file + QLatin1Char('|') + QString::number(pixels) + QLatin1Char('|') +

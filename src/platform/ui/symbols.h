@@ -3,6 +3,7 @@
 #include "platform/ui/fonts.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,16 @@ std::optional<QString> iconName(const QString& symbolName); // freedesktop icon 
 std::optional<QString> iconFile(const QString& symbolName); // SVG on disk
 bool exists(const QString& symbolName);
 QStringList names();
+
+// The symbolic icons are drawn on a 16-pixel grid and go soft when resampled to
+// any other size. The side, in device-independent pixels, at which a symbol
+// shown in a frame of `frameSide` is drawn: the whole multiple of the grid, in
+// device pixels, nearest the frame (at least the grid itself, ties downwards).
+double crispSide(double frameSide, qreal devicePixelRatio);
+// Where to draw it: a crispSide square centred in the frame, its origin on a
+// whole device pixel (frame coordinates, the frame's origin on a whole pixel).
+QRectF crispRect(const QSizeF& frame, qreal devicePixelRatio);
+constexpr int gridPixels = 16;
 
 // The symbol drawn into a `side` x `side` square (device-independent pixels),
 // every opaque pixel in `tint`. The weight does not change the artwork: the

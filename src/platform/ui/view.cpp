@@ -1,59 +1,94 @@
 #include "platform/ui/view.h"
 
+#include "platform/ui/shadows.h"
 #include "platform/ui/shapes.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
-#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 
 #include <algorithm>
 
-// One effect carries both the shadow and the group opacity, since a widget
-// holds a single graphics effect.
-class LayerEffect : public QGraphicsDropShadowEffect {
+// Every view whose drawing may reach past its rectangle. It watches the whole
+// application for widgets that move, resize, show, hide or change parent: a
+// spill beyond an ancestor's rectangle is not repainted by Qt when that ancestor
+// moves, so the view repaints where its spill was and where it is now.
+class SpillTracker : public QObject {
 public:
-    using QGraphicsDropShadowEffect::QGraphicsDropShadowEffect;
-
-    void configure(bool shadow, double opacity) {
-        const bool boundsChange = shadow != m_shadow;
-        m_shadow = shadow;
-        m_opacity = opacity;
-        if (boundsChange)
-            updateBoundingRect();
-        update();
+    // Created with the first view that spills; gone with the application.
+    static SpillTracker* instance() {
+        if (!slot() && qApp && !QCoreApplication::closingDown()) {
+            slot() = new SpillTracker(qApp);
+            qApp->installEventFilter(slot());
+        }
+        return slot();
     }
+    static SpillTracker* existing() { return slot(); }
 
-    QRectF boundingRectFor(const QRectF& rect) const override {
-        return m_shadow ? QGraphicsDropShadowEffect::boundingRectFor(rect) : rect;
+    const QList<View*>& views() const { return m_views; }
+    void add(View* view) {
+        if (!m_views.contains(view))
+            m_views.append(view);
     }
+    void remove(View* view) { m_views.removeOne(view); }
 
 protected:
-    void draw(QPainter* painter) override {
-        painter->save();
-        painter->setOpacity(painter->opacity() * m_opacity);
-        if (m_shadow) {
-            QGraphicsDropShadowEffect::draw(painter);
-        } else {
-            QPoint offset;
-            const QPixmap pixmap = sourcePixmap(Qt::DeviceCoordinates, &offset);
-            painter->setWorldTransform(QTransform());
-            painter->drawPixmap(offset, pixmap);
+    bool eventFilter(QObject* object, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+            if (!m_views.isEmpty() && object->isWidgetType()) {
+                const auto* widget = static_cast<QWidget*>(object);
+                for (View* view : std::as_const(m_views)) {
+                    if (view == widget || widget->isAncestorOf(view))
+                        view->invalidateSpill();
+                }
+            }
+            break;
+        default: break;
         }
-        painter->restore();
+        return false;
     }
 
 private:
-    bool m_shadow = false;
-    double m_opacity = 1;
+    using QObject::QObject;
+    static QPointer<SpillTracker>& slot() {
+        static QPointer<SpillTracker> tracker;
+        return tracker;
+    }
+
+    QList<View*> m_views;
 };
+
+namespace {
+
+bool isScrollViewport(const QWidget* widget) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+    return area && area->viewport() == widget;
+}
+
+} // namespace
 
 View::View(QWidget* parent) : QWidget(parent), m_lastAppearance(Appearances::effective(this)) {}
 
-View::~View() = default;
+View::~View() {
+    if (!m_tracked)
+        return;
+    if (SpillTracker* tracker = SpillTracker::existing())
+        tracker->remove(this);
+    if (m_shownWindow && m_shownWindow != this && m_shownWindow->isVisible())
+        m_shownWindow->update(m_shownSpill);
+}
 
 void View::setLayerBackground(const DynamicColor& color) {
     m_backgroundSource = color;
@@ -81,47 +116,100 @@ void View::setShadow(const DynamicColor& color, double opacity, double radius, Q
     m_shadowOpacity = opacity;
     m_shadowRadius = radius;
     m_shadowOffset = offset;
-    updateEffect();
+    spillChanged();
 }
 
 void View::setShadowOpacity(double opacity) {
     m_shadowOpacity = opacity;
-    updateEffect();
+    spillChanged();
 }
 
 void View::setLayerOpacity(double opacity) {
     m_layerOpacity = std::clamp(opacity, 0.0, 1.0);
-    updateEffect();
+    updateOpacityEffect();
 }
 
 void View::setAlphaValue(double alpha) {
     m_alpha = std::clamp(alpha, 0.0, 1.0);
-    updateEffect();
+    updateOpacityEffect();
 }
 
 void View::setClipsToBounds(bool clips) {
     m_clips = clips;
-    updateEffect();
+    spillChanged();
 }
 
-void View::updateEffect() {
-    const bool shadow = !m_clips && m_shadowOpacity > 0 && m_shadowColor.isValid() && m_shadowColor.alpha() > 0;
+void View::updateOpacityEffect() {
     const double opacity = m_layerOpacity * m_alpha;
-    if (!shadow && opacity >= 1.0 && !m_effect)
+    if (opacity >= 1.0 && !m_opacityEffect)
         return;
-    if (!m_effect) {
-        m_effect = new LayerEffect(this);
-        setGraphicsEffect(m_effect); // the widget owns it from here
+    if (!m_opacityEffect) {
+        m_opacityEffect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(m_opacityEffect); // the widget owns it from here
     }
-    QColor color = m_shadowColor;
-    color.setAlphaF(float(std::clamp(m_shadowOpacity * m_shadowColor.alphaF(), 0.0, 1.0)));
-    m_effect->setColor(color);
-    // A layer's shadow radius is close to a Gaussian deviation; Qt's blur radius is about twice that.
-    m_effect->setBlurRadius(m_shadowRadius * 2);
-    m_effect->setOffset(m_shadowOffset);
-    m_effect->configure(shadow, opacity);
-    m_effect->setEnabled(shadow || opacity < 1.0);
+    m_opacityEffect->setOpacity(opacity);
+    m_opacityEffect->setEnabled(opacity < 1.0);
     update();
+    // The spill fades with the view; its ancestors draw it.
+    if (m_tracked)
+        invalidateSpill();
+}
+
+bool View::castsShadow() const {
+    return !m_clips && m_shadowOpacity > 0 && m_shadowColor.isValid() && m_shadowColor.alpha() > 0;
+}
+
+double View::shadowReach(double radius) { return Shadows::reach(radius); }
+
+QPainterPath View::shadowShape() const { return Shapes::roundedRect(rect(), m_cornerRadius); }
+
+QRectF View::spillRect() const {
+    QRectF area = rect();
+    if (m_clips)
+        return area;
+    if (castsShadow()) {
+        const double reach = shadowReach(m_shadowRadius);
+        area |= shadowShape().boundingRect().adjusted(-reach, -reach, reach, reach).translated(m_shadowOffset);
+    }
+    const QRectF content = contentSpill();
+    if (!content.isEmpty())
+        area |= content;
+    return area;
+}
+
+bool View::spills() const { return spillRect() != QRectF(rect()); }
+
+bool View::updateTracking() {
+    const bool track = castsShadow() || (!m_clips && !contentSpill().isEmpty());
+    if (track == m_tracked)
+        return false;
+    SpillTracker* tracker = SpillTracker::instance();
+    if (!tracker)
+        return false;
+    track ? tracker->add(this) : tracker->remove(this);
+    m_tracked = track;
+    return true;
+}
+
+void View::spillChanged() {
+    const bool wasTracked = m_tracked;
+    updateTracking();
+    if (wasTracked || m_tracked)
+        invalidateSpill();
+    update();
+}
+
+void View::invalidateSpill() {
+    QWidget* top = window();
+    QRect now;
+    if (m_tracked && top != this && isVisible())
+        now = spillRect().toAlignedRect().translated(mapTo(top, QPoint(0, 0)));
+    if (m_shownWindow && !m_shownSpill.isEmpty() && (m_shownWindow != top || m_shownSpill != now))
+        m_shownWindow->update(m_shownSpill);
+    if (!now.isEmpty())
+        top->update(now);
+    m_shownWindow = now.isEmpty() ? nullptr : top;
+    m_shownSpill = now;
 }
 
 void View::resolveLayerColors() {
@@ -131,16 +219,81 @@ void View::resolveLayerColors() {
         m_borderColor = m_borderSource.resolve(this);
     if (m_shadowSource.isValid()) {
         m_shadowColor = m_shadowSource.resolve(this);
-        updateEffect();
+        spillChanged();
     }
 }
 
 void View::draw(QPainter&) {}
 
-void View::paintEvent(QPaintEvent*) {
+void View::paintShadow(QPainter& painter) {
+    if (!castsShadow())
+        return;
+    QColor color = m_shadowColor;
+    color.setAlphaF(float(std::clamp(m_shadowOpacity * m_shadowColor.alphaF(), 0.0, 1.0)));
+    const QPainterPath shape = shadowShape();
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+    if (m_shadowImage.isNull() || shape != m_shadowShape || color != m_shadowDrawnColor ||
+        m_shadowRadius != m_shadowDrawnRadius || m_shadowImage.devicePixelRatio() != dpr) {
+        const Shadows::Image shadow = Shadows::render(shape, m_shadowRadius, color, dpr);
+        m_shadowImage = shadow.image;
+        m_shadowOrigin = shadow.origin;
+        m_shadowShape = shape;
+        m_shadowDrawnColor = color;
+        m_shadowDrawnRadius = m_shadowRadius;
+    }
+    if (!m_shadowImage.isNull())
+        painter.drawImage(m_shadowOrigin + m_shadowOffset, m_shadowImage);
+}
+
+void View::paintDescendantSpills(QPainter& painter, const QRegion& exposed) {
+    if (children().isEmpty())
+        return;
+    SpillTracker* tracker = SpillTracker::existing();
+    if (!tracker)
+        return;
+    // Copied: drawing must not see the list change under it.
+    const QList<View*> views = tracker->views();
+    for (View* view : views) {
+        if (view == this || !isAncestorOf(view) || !view->isVisibleTo(this) || view->m_clips)
+            continue;
+        // Each pixel belongs to the deepest View whose rectangle holds it; an
+        // ancestor that clips ends the spill at its edge.
+        QRegion covered;
+        QRect clip = rect();
+        double opacity = 1;
+        for (QWidget* widget = view; widget != this; widget = widget->parentWidget()) {
+            const QRect area(widget->mapTo(this, QPoint(0, 0)), widget->size());
+            if (auto* between = qobject_cast<View*>(widget)) {
+                covered += area;
+                opacity *= between->m_layerOpacity * between->m_alpha;
+                if (between != view && between->m_clips)
+                    clip &= area;
+            } else if (isScrollViewport(widget)) {
+                clip &= area;
+            }
+        }
+        const QPoint origin = view->mapTo(this, QPoint(0, 0));
+        const QRegion region =
+            (QRegion(view->spillRect().toAlignedRect().translated(origin) & clip) - covered) & exposed;
+        if (region.isEmpty() || opacity <= 0)
+            continue;
+        painter.save();
+        painter.setClipRegion(region);
+        painter.translate(origin);
+        painter.setOpacity(opacity);
+        view->paintShadow(painter);
+        if (!view->contentSpill().isEmpty())
+            view->draw(painter);
+        painter.restore();
+    }
+}
+
+void View::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
+    // The shadow lies under the layer; what reaches past the rectangle the ancestors draw.
+    paintShadow(painter);
     const double radius = std::min(m_cornerRadius, std::min(bounds.width(), bounds.height()) / 2);
     if (m_background.isValid() && m_background.alpha() > 0)
         painter.fillPath(Shapes::roundedRect(bounds, radius), m_background);
@@ -154,6 +307,7 @@ void View::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(m_borderColor, m_borderWidth));
         painter.drawPath(Shapes::roundedRect(inner, radius - half));
     }
+    paintDescendantSpills(painter, event->region());
 }
 
 void View::setHoverTracking(bool on) {
@@ -195,6 +349,11 @@ bool View::event(QEvent* event) {
     }
     switch (event->type()) {
     case QEvent::ParentChange: Appearances::notifySubtree(this); break;
+    case QEvent::Resize:
+        // What lies beyond the rectangle may grow or shrink with it.
+        if (updateTracking())
+            invalidateSpill();
+        break;
     case QEvent::Enter:
         if (m_hoverTracking && windowIsActive())
             setHovering(true, static_cast<QEnterEvent*>(event)->position());

@@ -47,9 +47,7 @@ bool ClickRecognizer::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     case QEvent::Hide:
-    case QEvent::EnabledChange:
-        m_tracking = false;
-        return false;
+    case QEvent::EnabledChange: m_tracking = false; return false;
     default: return false;
     }
 }

@@ -40,6 +40,14 @@ QPointF LiquidGlassBeadView::toView(const QSizeF& bounds, const QPointF& p) {
     return {f.ox + p.x() * f.unit, bounds.height() - (f.oy + p.y() * f.unit)};
 }
 
+QPainterPath LiquidGlassBeadView::shadowShape() const {
+    const Frame f = frame(size());
+    QPainterPath disc;
+    if (f.side > 0)
+        disc.addEllipse(QPointF(f.ox + f.side / 2, height() - (f.oy + f.side / 2)), 108 * f.unit, 108 * f.unit);
+    return disc;
+}
+
 void LiquidGlassBeadView::draw(QPainter& painter) {
     const QSizeF bounds = size();
     const Frame f = frame(bounds);

@@ -28,6 +28,8 @@ public:
 
 protected:
     void draw(QPainter& painter) override;
+    // The glass disc, not the square around it.
+    QPainterPath shadowShape() const override;
 
 private:
     double m_diameter = 140;

@@ -20,6 +20,10 @@ constexpr double kInnerInner = 56;
 constexpr double kInnerOuter = 124;
 constexpr double kInnerTrim = 0.012;
 constexpr double kTop = -std::numbers::pi / 2;
+constexpr double kTextAir = 6; // between the centre texts and the ring, in chart units
+constexpr double kTitleKerning = -0.03;
+constexpr double kSubtitleSize = 13;
+constexpr double kSmallestFit = 1;
 
 double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
@@ -138,24 +142,44 @@ void RingChartView::draw(QPainter& painter) {
     }
 
     const double f = titleFontSize(s);
+    const double radius = textRadius(s);
     const Appearance appearance = effectiveAppearance();
-    if (!m_centerTitle.isEmpty()) {
-        const QFont font = Fonts::withKerning(Fonts::system(f, FontWeight::bold), -0.03 * f);
+    const auto drawCentred = [&](const QString& text, const QFont& font, double bottom, const QColor& color) {
         const QFontMetricsF metrics(font);
-        const double w = metrics.horizontalAdvance(m_centerTitle);
-        // The text's box ends 2 points above the centre.
-        const double bottom = c.y() - 2;
+        const double w = metrics.horizontalAdvance(text);
         painter.setFont(font);
-        painter.setPen(Theme::Colors::text().resolve(appearance));
-        painter.drawText(QPointF(c.x() - w / 2, bottom - metrics.descent()), m_centerTitle);
+        painter.setPen(color);
+        painter.drawText(QPointF(c.x() - w / 2, c.y() + bottom - metrics.descent()), text);
+    };
+    if (!m_centerTitle.isEmpty()) {
+        // The text's box ends 2 points above the centre.
+        const double size = fittedSize(m_centerTitle, f, FontWeight::bold, kTitleKerning, -2, radius);
+        drawCentred(m_centerTitle, Fonts::withKerning(Fonts::system(size, FontWeight::bold), kTitleKerning * size), -2,
+                    Theme::Colors::text().resolve(appearance));
     }
     if (!m_centerSubtitle.isEmpty()) {
-        const QFont font = Fonts::system(13, FontWeight::regular);
-        const QFontMetricsF metrics(font);
-        const double w = metrics.horizontalAdvance(m_centerSubtitle);
-        const double bottom = c.y() + 0.72 * f;
-        painter.setFont(font);
-        painter.setPen(Theme::Colors::muted().resolve(appearance));
-        painter.drawText(QPointF(c.x() - w / 2, bottom - metrics.descent()), m_centerSubtitle);
+        // Its distance follows the title's specified size, even when the title shrank.
+        const double size = fittedSize(m_centerSubtitle, kSubtitleSize, FontWeight::regular, 0, 0.72 * f, radius);
+        drawCentred(m_centerSubtitle, Fonts::system(size, FontWeight::regular), 0.72 * f,
+                    Theme::Colors::muted().resolve(appearance));
     }
+}
+
+double RingChartView::textRadius(double s) { return std::max(0.0, (kInnerInner - kTextAir) * s); }
+
+double RingChartView::fittedSize(const QString& text, double size, FontWeight weight, double kerningPerPoint,
+                                 double bottom, double radius) {
+    const auto fits = [&](double candidate) {
+        const QFont font = Fonts::withKerning(Fonts::system(candidate, weight), kerningPerPoint * candidate);
+        const QFontMetricsF metrics(font);
+        QPainterPath ink;
+        ink.addText(QPointF(-metrics.horizontalAdvance(text) / 2, bottom - metrics.descent()), font, text);
+        const QRectF box = ink.boundingRect();
+        const auto inside = [&](const QPointF& p) { return std::hypot(p.x(), p.y()) <= radius; };
+        return inside(box.topLeft()) && inside(box.topRight()) && inside(box.bottomLeft()) && inside(box.bottomRight());
+    };
+    double candidate = size;
+    while (candidate > kSmallestFit && !fits(candidate))
+        candidate = std::max(kSmallestFit, candidate - 0.5);
+    return candidate;
 }

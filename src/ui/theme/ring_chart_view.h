@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/fonts.h"
 #include "platform/ui/view.h"
 
 #include <QList>
@@ -48,6 +49,13 @@ public:
     // The chart is laid out on a 400-unit square inside the bounds inset by 2.
     static double unitScale(const QSizeF& bounds);
     static double titleFontSize(double unitScale);
+    // The ring's hole, less the air kept between the centre texts and the ring.
+    static double textRadius(double unitScale);
+    // The largest size, at most `size`, at which `text` drawn centred with its
+    // box's bottom `bottom` below the centre (negative: above) stays inside a
+    // circle of `radius` around the centre; a title wider than the hole shrinks.
+    static double fittedSize(const QString& text, double size, FontWeight weight, double kerningPerPoint, double bottom,
+                             double radius);
     // Every segment to draw, outer ring first, in drawing order.
     static QList<Segment> segmentPlan(const QList<Slice>& slices, int highlightIndex, bool showOuterDetail,
                                       double unitScale);

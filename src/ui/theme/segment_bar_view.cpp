@@ -107,15 +107,24 @@ void SegmentBarView::draw(QPainter& painter) {
 void SegmentBarView::showTip(int index) {
     if (index < 0 || index >= m_slices.size())
         return;
-    const QRectF segment = sliceRects().at(index);
-    if (!m_tip)
+    const bool fresh = !m_tip;
+    if (fresh)
         m_tip = new SegmentBarTipView();
-    const Slice& slice = m_slices[index];
-    m_tip->setContent(slice.name, AppFormat::mapSize(slice.bytes));
+    if (fresh || m_hoverIndex != index) {
+        const Slice& slice = m_slices[index];
+        m_tip->setContent(slice.name, AppFormat::mapSize(slice.bytes));
+    }
+    m_hoverIndex = index;
+    anchorTip();
+}
 
+void SegmentBarView::anchorTip() {
+    if (!m_tip || !m_hoverIndex)
+        return;
     QWidget* host = window();
     if (!host || host == this)
         return; // no window to float in: the tip stays out of sight
+    const QRectF segment = sliceRects().at(*m_hoverIndex);
     if (m_tip->parentWidget() != host)
         m_tip->setParent(host);
     const QPointF anchor = mapTo(host, QPointF(segment.center().x(), 0));
@@ -125,11 +134,12 @@ void SegmentBarView::showTip(int index) {
     m_tip->setArrowOffset(anchor.x() - m_tip->x());
     m_tip->raise();
     m_tip->show();
-    m_hoverIndex = index;
+    watchAncestors(true);
 }
 
 void SegmentBarView::hideTip() {
     m_hoverIndex.reset();
+    watchAncestors(false);
     if (m_tip) {
         m_tip->hide();
         m_tip->deleteLater();
@@ -137,13 +147,31 @@ void SegmentBarView::hideTip() {
     }
 }
 
+void SegmentBarView::watchAncestors(bool watch) {
+    for (const QPointer<QWidget>& widget : std::as_const(m_watched)) {
+        if (widget)
+            widget->removeEventFilter(this);
+    }
+    m_watched.clear();
+    if (!watch)
+        return;
+    const QWidget* host = window();
+    for (QWidget* widget = parentWidget(); widget && widget != host; widget = widget->parentWidget()) {
+        widget->installEventFilter(this);
+        m_watched.append(widget);
+    }
+}
+
+bool SegmentBarView::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_tip)
+        anchorTip();
+    return View::eventFilter(watched, event);
+}
+
 void SegmentBarView::trackPointer(const QPointF& position) {
-    if (const auto index = hitSlice(position)) {
-        // A move within the slice already shown leaves its tip as it is.
-        if (m_hoverIndex == *index && m_tip && m_tip->isVisible())
-            return;
+    if (const auto index = hitSlice(position))
         showTip(*index);
-    } else
+    else
         hideTip();
 }
 
@@ -154,7 +182,15 @@ void SegmentBarView::hoverMoved(const QPointF& position) { trackPointer(position
 void SegmentBarView::hoverExited() { hideTip(); }
 
 bool SegmentBarView::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Hide)
-        hideTip();
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Hide: hideTip(); break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (m_tip)
+            anchorTip();
+        break;
+    default: break;
+    }
     return View::event(event);
 }

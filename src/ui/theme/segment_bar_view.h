@@ -35,6 +35,8 @@ public:
 
     QList<QRectF> sliceRects() const;
     std::optional<int> hitSlice(const QPointF& point) const;
+    // Shows the tip for a slice: refilled when the slice is another than the one
+    // shown, placed over the slice's middle every time.
     void showTip(int index);
     void hideTip();
 
@@ -51,11 +53,18 @@ protected:
     void hoverMoved(const QPointF& position) override;
     void hoverExited() override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void trackPointer(const QPointF& position);
+    // Places the shown tip over its slice, wherever the bar now lies.
+    void anchorTip();
+    // While a tip is shown, a move or resize of any view between the bar and the
+    // window moves the bar too.
+    void watchAncestors(bool watch);
 
     QList<Slice> m_slices;
     std::optional<int> m_hoverIndex;
     QPointer<SegmentBarTipView> m_tip;
+    QList<QPointer<QWidget>> m_watched;
 };
