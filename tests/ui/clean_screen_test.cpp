@@ -407,8 +407,11 @@ TEST_F(CleanScreenTest, ThePlaceInTheListIsKeptWhenARowIsTickedNearTheBottom) {
     ASSERT_NE(row(screen, "Cache 29"), nullptr);
     const QWidget* last = screen->listViews().last();
     EXPECT_EQ(last, row(screen, "Cache 29"));
-    EXPECT_EQ(screen->listDoc()->height(),
-              last->mapTo(screen->listDoc(), QPoint(0, last->height())).y() + 12 + CleanScreen::kListBottomInset);
+    EXPECT_EQ(screen->listDoc()->height(), last->mapTo(screen->listDoc(), QPoint(0, last->height())).y() + 12);
+    EXPECT_EQ(bar->maximum(),
+              screen->listDoc()->height() + CleanScreen::kListBottomInset - screen->scroll()->viewport()->height());
+    EXPECT_EQ(screen->scroll()->contentInsets().bottom(), CleanScreen::kListBottomInset);
+    EXPECT_EQ(screen->scroll()->scrollerInsets().bottom(), CleanScreen::kListBottomInset);
     EXPECT_EQ(last->width(), screen->scroll()->width() - 18);
 
     CleanRowView* bottom = row(screen, "Cache 29");

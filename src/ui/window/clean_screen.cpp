@@ -88,6 +88,8 @@ void CleanScreen::build() {
     m_scroll->setWidgetResizable(false);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidget(m_listDoc);
+    m_scroll->setContentInsets(QMargins(0, 0, 0, kListBottomInset));
+    m_scroll->setScrollerInsets(QMargins(0, 0, 0, kListBottomInset));
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showVisibleEntries(); });
     // A taller view shows more of the list.
     m_scroll->viewport()->installEventFilter(this);
@@ -356,6 +358,6 @@ void CleanScreen::layoutList() {
     for (const ListEntry& entry : std::as_const(m_entries))
         if (entry.view)
             placeView(entry, width);
-    m_listDoc->resize(width, height + kListBottom + kListBottomInset);
+    m_listDoc->resize(width, height + kListBottom);
     showVisibleEntries();
 }
