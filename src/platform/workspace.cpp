@@ -2,6 +2,7 @@
 
 #include "platform/file_services.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -55,7 +56,8 @@ bool Workspace::revealInFileManager(const QString& path) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(kFileManagerService, kFileManagerPath, kFileManagerService, "ShowItems");
     call << QStringList{QUrl::fromLocalFile(item).toString(QUrl::FullyEncoded)} << QString();
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kShowItemsTimeoutMs));
+    // Owned by the application until the answer comes, so a reveal outlives the view that asked.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kShowItemsTimeoutMs), QCoreApplication::instance());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [folder](QDBusPendingCallWatcher* done) {
         if (done->isError())
             openFolder(folder);
