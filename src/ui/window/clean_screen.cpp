@@ -84,8 +84,6 @@ CleanScreen::CleanScreen(AppState& state, QWidget* parent) : ScreenView(AppScree
 void CleanScreen::build() {
     m_listDoc = new FlippedView();
     m_scroll = new TopPinnedClipView(this);
-    // The document's size is set here, to the list's own height.
-    m_scroll->setWidgetResizable(false);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidget(m_listDoc);
     m_scroll->setContentInsets(QMargins(0, 0, 0, kListBottomInset));
@@ -93,7 +91,6 @@ void CleanScreen::build() {
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showVisibleEntries(); });
     // A taller view shows more of the list.
     m_scroll->viewport()->installEventFilter(this);
-    m_listDoc->setAutoFillBackground(false); // the scroll area turns it on
 
     m_inspector = new InspectorView(this);
     m_inspector->onReveal = [](const CacheItem& item) { Workspace::revealInFileManager(item.path); };

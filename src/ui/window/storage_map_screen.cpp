@@ -42,10 +42,8 @@ StorageMapScreen::StorageMapScreen(AppState& state, QWidget* parent) :
     ScreenView(AppScreen::storageMap, state, parent) {
     m_document = new FlippedView();
     m_scroll = new TopPinnedClipView(this);
-    m_scroll->setWidgetResizable(false);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidget(m_document);
-    m_document->setAutoFillBackground(false); // the scroll area turns it on
     // A scroller that comes or goes changes the width the content is laid out in.
     m_scroll->viewport()->installEventFilter(this);
     this->state().ensureStorageMap();
