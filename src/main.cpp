@@ -1,3 +1,5 @@
+#include "ui/sheets/sheet_helpers.h"
+
 #include <QApplication>
 #include <QLabel>
 
@@ -5,6 +7,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Duskmere");
     QApplication::setOrganizationName("Duskmere");
+    QApplication::setWindowIcon(applicationArtworkIcon());
     QLabel label("Duskmere");
     label.setTextFormat(Qt::PlainText);
     label.setAlignment(Qt::AlignCenter);

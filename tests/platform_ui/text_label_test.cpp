@@ -51,6 +51,28 @@ TEST(TextLabel, WrapsWordsWithoutLimitOrUpToTheLineLimit) {
     EXPECT_TRUE(two[1].endsWith(kEllipsis));
 }
 
+TEST(TextLabel, CutsTheLastOfTwoWrappedLinesInTheMiddleKeepingTheEnd) {
+    const QString name = QStringLiteral("A very long recording of the quarterly planning meeting with everyone "
+                                        "from every team in the building final-final-v7.mov");
+    TextLabel label(name);
+    label.setFont(Fonts::system(22, FontWeight::bold));
+    label.setLineBreak(TextLabel::LineBreak::wordWrap);
+    label.setMaximumLines(2);
+    label.setLastLineTruncation(Qt::ElideMiddle);
+    const QStringList lines = label.visibleLines(384);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(name.startsWith(lines[0])) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(kEllipsis)) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("v7.mov"))) << lines[1].toStdString();
+
+    // One unbroken word wraps anywhere and is cut the same way.
+    label.setText(QString(200, QLatin1Char('x')) + QStringLiteral(".iso"));
+    const QStringList word = label.visibleLines(384);
+    ASSERT_EQ(word.size(), 2);
+    EXPECT_TRUE(word[1].endsWith(QStringLiteral(".iso"))) << word[1].toStdString();
+    EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(word[1]), 384);
+}
+
 TEST(Fonts, OnePointIsOneDeviceIndependentPixelAndWeightsAndKerningCarryOver) {
     for (double size : {10.0, 13.0, 22.0, 32.0}) {
         const QFont font = Fonts::system(size, FontWeight::bold);

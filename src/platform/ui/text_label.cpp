@@ -53,6 +53,11 @@ void TextLabel::setMaximumLines(int lines) {
     update();
 }
 
+void TextLabel::setLastLineTruncation(Qt::TextElideMode mode) {
+    m_lastLineElide = mode == Qt::ElideMiddle ? Qt::ElideMiddle : Qt::ElideRight;
+    update();
+}
+
 double TextLabel::lineHeight() const {
     const QFontMetricsF metrics(font());
     return std::ceil(metrics.height());
@@ -116,7 +121,7 @@ QStringList TextLabel::visibleLines(double width) const {
     if (shown < spans.size() && shown > 0) {
         // The last line shown takes the rest of the text and ends in an ellipsis.
         const QFontMetricsF metrics(font());
-        lines.last() = metrics.elidedText(clean(text.mid(spans[shown - 1].first)), Qt::ElideRight, width);
+        lines.last() = metrics.elidedText(clean(text.mid(spans[shown - 1].first)), m_lastLineElide, width);
     }
     if (lines.isEmpty())
         lines << QString();

@@ -29,6 +29,11 @@ public:
     LineBreak lineBreak() const { return m_lineBreak; }
     void setMaximumLines(int lines); // 0: no limit; wrapping starts unlimited
     int maximumLines() const { return m_maxLines; }
+    // Where the last wrapped line is cut when the text needs more lines than the
+    // limit: at its tail (the default) or in its middle, which keeps the end of
+    // a file name (its extension) in sight.
+    void setLastLineTruncation(Qt::TextElideMode mode);
+    Qt::TextElideMode lastLineTruncation() const { return m_lastLineElide; }
 
     // Size of the text on one line, unbounded (rounded up to whole points).
     QSizeF textSize() const;
@@ -56,4 +61,5 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
     LineBreak m_lineBreak = LineBreak::truncateTail;
     int m_maxLines = 1;
+    Qt::TextElideMode m_lastLineElide = Qt::ElideRight;
 };
