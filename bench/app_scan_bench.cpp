@@ -47,7 +47,7 @@ double timeCombinedScan(AppState& state) {
 double timeCacheScanAlone(const QString& home) {
     QElapsedTimer timer;
     timer.start();
-    CacheScanner::scan(home, true, true, true, {}, [](const ScanProgress&) {});
+    CacheScanner::scan(home, true, true, true, NeverTouch::ProtectedPaths(), [](const ScanProgress&) {});
     return double(timer.nsecsElapsed()) / 1e6;
 }
 

@@ -61,15 +61,15 @@ struct Figures {
 
 Figures measure(const SyntheticHome::Summary& home) {
     // Warm the file system caches once.
-    CacheScanner::scan(home.root, true, true, true, {});
+    CacheScanner::scan(home.root, true, true, true, NeverTouch::ProtectedPaths());
     std::vector<double> scans, dus;
     Figures figures;
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer timer;
         timer.start();
         int reports = 0;
-        const QList<CacheItem> items =
-            CacheScanner::scan(home.root, true, true, true, {}, [&reports](const ScanProgress&) { ++reports; });
+        const QList<CacheItem> items = CacheScanner::scan(home.root, true, true, true, NeverTouch::ProtectedPaths(),
+                                                          [&reports](const ScanProgress&) { ++reports; });
         scans.push_back(double(timer.nsecsElapsed()) / 1e6);
         figures.findings = int(items.size());
         figures.candidates = reports - 1;

@@ -52,6 +52,7 @@ AppServices AppServices::live() {
         }
     };
     s.findInTrash = [](const QString& originalPath) { return CacheCleaner::findInTrash(originalPath); };
+    s.recordedOriginal = [](const QString& trashPath) { return Trash::originalPathOf(trashPath); };
     s.trashItem = plainMoveToTrash;
     s.recycle = [](const QStringList& paths) {
         RecycleOutcome outcome;

@@ -1,6 +1,13 @@
 #pragma once
 
-#include "engine/records.h"
+#include "engine/app_leftover.h"
+#include "engine/cache_item.h"
+#include "engine/disk_info.h"
+#include "engine/large_file_item.h"
+#include "engine/map_slice.h"
+#include "engine/never_touch.h"
+#include "engine/scan_progress.h"
+#include "engine/trash_record.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,7 +24,7 @@ struct CacheScanOptions {
     bool includeEveryday = true;
     bool includeBuilders = true;
     bool includeBackups = true;
-    QStringList protectedPaths;
+    NeverTouch::ProtectedPaths protectedPaths;
 };
 
 // Outcome of one move to the Trash: the item's place in the Trash (absent when
@@ -57,6 +64,8 @@ struct AppServices {
     std::function<std::optional<QString>(const TrashRecord&)> restoreFromTrash;
     // Place in the Trash of an item moved from `originalPath`, if still there.
     std::function<std::optional<QString>(const QString& originalPath)> findInTrash;
+    // The original path that the Trash records for the item at `trashPath`.
+    std::function<std::optional<QString>(const QString& trashPath)> recordedOriginal;
     // The plain move to the Trash (large files, app bundles).
     std::function<TrashOutcome(const QString& path)> trashItem;
     // Moves several files to the Trash in one call (large-file removal).

@@ -1,97 +1,34 @@
+// AppState's own bookkeeping: the fields the window reads, the derived lists,
+// the user actions and the main-thread half of every long operation. What has
+// logic of its own lives in its own type (CombinedScan, RemovalHistory,
+// TrashRestore, FindingRemoval, LargeFileRemoval, ScanCacheStore, ListQueries,
+// MapShaping); what stays is a short step for each member of an interface of
+// some fifty, which is why this file runs past 450 lines.
 #include "app/app_state.h"
 
+#include "app/finding_removal.h"
+#include "app/large_file_removal.h"
 #include "app/notifications.h"
+#include "app/scan_cache_store.h"
 #include "app/settings_store.h"
-#include "engine/cache_cleaner.h"
-#include "engine/map_palette.h"
+#include "app/stored_document.h"
+#include "app/trash_restore.h"
+#include "engine/app_format.h"
+#include "engine/list_queries.h"
+#include "engine/map_shaping.h"
 #include "platform/dispatch.h"
 #include "platform/file_services.h"
-#include "platform/user_defaults.h"
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
-MapSlice makeSlice(const QString& name, qint64 bytes, const QColor& color, QList<MapChild> children = {}) {
-    MapSlice slice;
-    slice.id = QUuid::createUuid();
-    slice.name = name;
-    slice.bytes = bytes;
-    slice.color = color;
-    slice.children = std::move(children);
-    return slice;
-}
-
-MapChild makeChild(const QString& name, qint64 bytes) {
-    MapChild child;
-    child.id = QUuid::createUuid();
-    child.name = name;
-    child.bytes = bytes;
-    return child;
-}
-
-// Colour of a slice given back from the scan cache, by its exact name.
-// Two names of older areas come on top of the palette's own choice.
-QColor restoredSliceColor(const QString& name) {
-    if (name == QLatin1String("Photos & Media"))
-        return Theme::mapPhotos();
-    if (name == QLatin1String("iCloud Drive"))
-        return Theme::mapICloud();
-    return Theme::mapColor(name);
-}
-
-// Sum of the bytes of the findings that `keep` accepts.
-qint64 bytesOf(const QList<CacheItem>& items, const std::function<bool(const CacheItem&)>& keep) {
-    qint64 sum = 0;
-    for (const CacheItem& item : items)
-        if (keep(item))
-            sum += item.bytes;
-    return sum;
-}
-
-bool containsLower(const QString& text, const QString& loweredNeedle) { return text.toLower().contains(loweredNeedle); }
-
-// A stored document that does not decode stays where it is, and a copy of its
-// bytes is kept aside before a save can replace it (a newer build may have
-// written it).
-void keepUnreadable(const QString& key, const QByteArray& bytes) {
-    const QString side = AppState::unreadableKey(key);
-    if (UserDefaults::standard().data(side) != bytes)
-        UserDefaults::standard().setData(side, bytes);
-}
-
-constexpr int historyLimit = 100;
-
-QString summaryOf(const QStringList& names) {
-    QString summary = names.mid(0, 2).join(QStringLiteral(", "));
-    if (names.size() >= 3)
-        summary += QStringLiteral(", ") + QString::number(names.size() - 2) + QStringLiteral(" more");
-    return summary.isEmpty() ? QStringLiteral("Cleanup") : summary;
-}
-
-struct CleanupResult {
-    QList<TrashRecord> records;
-    QStringList names;
-    qint64 total = 0;
-    QStringList failures;
-};
-
 bool isInside(const QString& path, const QString& folder) { return path.startsWith(folder + QLatin1Char('/')); }
-
-// One picked file handed to the recycle call.
-struct PickedFile {
-    QString path; // standardized
-    QUuid id;
-    qint64 bytes = 0;
-    bool credited = false;
-};
 
 } // namespace
 
-QString AppState::unreadableKey(const QString& key) { return key + QStringLiteral(".unreadable"); }
+QString AppState::unreadableKey(const QString& key) { return StoredDocument::unreadableKey(key); }
 
 AppState& AppState::shared() {
     // Lives for the whole run; never destroyed, so late main-queue steps stay valid.
@@ -101,7 +38,7 @@ AppState& AppState::shared() {
 
 AppState::AppState(AppServices services) : m_services(std::move(services)) {
     m_disk = m_services.currentDisk();
-    loadHistory();
+    m_removals.load();
     loadScanCache();
     // The live figures always replace those the cache brought.
     m_disk = m_services.currentDisk();
@@ -111,28 +48,25 @@ AppState::AppState(AppServices services) : m_services(std::move(services)) {
 
 AppState::~AppState() = default;
 
+const QList<TrashRecord>& AppState::lastTrash() const {
+    static const QList<TrashRecord> none;
+    return m_removals.undo() ? m_removals.undo()->records : none;
+}
+
+qint64 AppState::lastCleanupBytes() const { return m_removals.undo() ? m_removals.undo()->bytes : 0; }
+
 void AppState::setAlertPresenter(std::function<void(const QString&, const QString&)> presenter) {
     m_services.presentAlert = std::move(presenter);
 }
 
 void AppState::post() const { Notifications::postStateChanged(); }
 
-QSet<QString> AppState::protectedPathSet() {
-    QSet<QString> paths;
-    for (const QString& path : SettingsStore::current().protectedPaths)
-        paths.insert(FileServices::standardizedPath(path));
-    return paths;
+NeverTouch::ProtectedPaths AppState::protectedPaths() {
+    return NeverTouch::ProtectedPaths(SettingsStore::current().protectedPaths);
 }
 
 AppState::Hop AppState::mainHop() {
-    const std::weak_ptr<int> alive = m_alive;
-    AppState* self = this;
-    return [alive, self](Step step) {
-        Dispatch::mainAsync([alive, self, step = std::move(step)] {
-            if (alive.lock())
-                step(*self);
-        });
-    };
+    return [self = this, hop = m_hop.hop()](Step step) { hop([self, step = std::move(step)] { step(*self); }); };
 }
 
 void AppState::inBackground(std::function<Step()> work) {
@@ -142,33 +76,10 @@ void AppState::inBackground(std::function<Step()> work) {
 // ---- Derived values ----
 
 QList<CacheItem> AppState::visibleItems() const {
-    const QString needle = m_searchQuery.toLower();
-    QList<CacheItem> kept;
-    for (const CacheItem& item : m_items) {
-        if (m_filterGroup && *m_filterGroup != item.group())
-            continue;
-        if (!needle.isEmpty() && !containsLower(item.name, needle) && !containsLower(item.genericName, needle) &&
-            !containsLower(item.path, needle))
-            continue;
-        kept.append(item);
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const CacheItem& a, const CacheItem& b) {
-        const bool aEveryday = a.group() == CleanGroup::everyday;
-        const bool bEveryday = b.group() == CleanGroup::everyday;
-        if (aEveryday != bEveryday)
-            return aEveryday;
-        return a.bytes > b.bytes;
-    });
-    return kept;
+    return ListQueries::visibleFindings(m_items, m_filterGroup, m_searchQuery);
 }
 
-QList<CacheItem> AppState::pickedItems() const {
-    QList<CacheItem> picked;
-    for (const CacheItem& item : m_items)
-        if (m_selected.contains(item.id))
-            picked.append(item);
-    return picked;
-}
+QList<CacheItem> AppState::pickedItems() const { return ListQueries::picked(m_items, m_selected); }
 
 bool AppState::hasAskFirstSelected() const {
     return std::any_of(m_items.begin(), m_items.end(), [this](const CacheItem& item) {
@@ -177,84 +88,43 @@ bool AppState::hasAskFirstSelected() const {
 }
 
 qint64 AppState::selectedBytes() const {
-    return bytesOf(m_items, [this](const CacheItem& item) { return m_selected.contains(item.id); });
+    return ListQueries::bytesWhere(m_items, [this](const CacheItem& item) { return m_selected.contains(item.id); });
 }
 
 qint64 AppState::totalFoundBytes() const {
-    return bytesOf(m_items, [](const CacheItem&) { return true; });
+    return ListQueries::bytesWhere(m_items, [](const CacheItem&) { return true; });
 }
 
 qint64 AppState::safeBytes() const {
-    return bytesOf(m_items, [](const CacheItem& item) { return item.safety == CacheSafety::safe; });
+    return ListQueries::bytesWhere(m_items, [](const CacheItem& item) { return item.safety == CacheSafety::safe; });
 }
 
 std::optional<CacheItem> AppState::selectedItem() const {
-    if (m_selectedItemID) {
-        for (const CacheItem& item : m_items)
-            if (item.id == *m_selectedItemID)
-                return item;
-    }
+    if (m_selectedItemID)
+        if (std::optional<CacheItem> inspected = ListQueries::withID(m_items, *m_selectedItemID))
+            return inspected;
     const QList<CacheItem> visible = visibleItems();
-    if (visible.isEmpty())
-        return std::nullopt;
-    return visible.first();
+    return visible.isEmpty() ? std::nullopt : std::optional(visible.first());
 }
 
-qint64 AppState::largeFilesBytes() const {
-    qint64 sum = 0;
-    for (const LargeFileItem& file : m_largeFiles)
-        sum += file.bytes;
-    return sum;
-}
+qint64 AppState::largeFilesBytes() const { return ListQueries::largeFilesBytes(m_largeFiles); }
 
-qint64 AppState::appsBytes() const {
-    qint64 sum = 0;
-    for (const AppLeftover& app : m_apps) {
-        const bool nested = std::any_of(m_apps.begin(), m_apps.end(), [&app](const AppLeftover& other) {
-            return isInside(app.bundlePath, other.bundlePath);
-        });
-        if (!nested)
-            sum += app.appBytes;
-    }
-    return sum;
-}
+qint64 AppState::appsBytes() const { return ListQueries::appsBytes(m_apps); }
 
-QList<AppLeftover> AppState::visibleApps() const {
-    if (m_searchQuery.isEmpty())
-        return m_apps;
-    const QString needle = m_searchQuery.toLower();
-    QList<AppLeftover> kept;
-    for (const AppLeftover& app : m_apps)
-        if (containsLower(app.name, needle))
-            kept.append(app);
-    return kept;
-}
+QList<AppLeftover> AppState::visibleApps() const { return ListQueries::visibleApps(m_apps, m_searchQuery); }
 
-QList<CacheItem> AppState::buildersItems() const {
-    QList<CacheItem> kept;
-    for (const CacheItem& item : m_items)
-        if (item.group() == CleanGroup::builders)
-            kept.append(item);
-    return kept;
-}
+QList<CacheItem> AppState::buildersItems() const { return ListQueries::inGroup(m_items, CleanGroup::builders); }
 
 QList<LargeFileItem> AppState::visibleLargeFiles() const {
-    if (m_searchQuery.isEmpty())
-        return m_largeFiles;
-    const QString needle = m_searchQuery.toLower();
-    QList<LargeFileItem> kept;
-    for (const LargeFileItem& file : m_largeFiles)
-        if (containsLower(file.name, needle) || containsLower(file.kind, needle) || containsLower(file.path, needle))
-            kept.append(file);
-    return kept;
+    return ListQueries::visibleLargeFiles(m_largeFiles, m_searchQuery);
 }
 
 qint64 AppState::everydayBytes() const {
-    return bytesOf(m_items, [](const CacheItem& item) { return item.group() == CleanGroup::everyday; });
+    return ListQueries::bytesWhere(m_items, [](const CacheItem& item) { return item.group() == CleanGroup::everyday; });
 }
 
 qint64 AppState::buildersBytes() const {
-    return bytesOf(m_items, [](const CacheItem& item) { return item.group() == CleanGroup::builders; });
+    return ListQueries::bytesWhere(m_items, [](const CacheItem& item) { return item.group() == CleanGroup::builders; });
 }
 
 AppSettings AppState::settings() const { return SettingsStore::current(); }
@@ -267,7 +137,8 @@ void AppState::navigate(AppScreen screen) {
         m_filterGroup = CleanGroup::builders;
     else if (screen == AppScreen::clean)
         m_filterGroup.reset();
-    if (screen == AppScreen::storageMap && !m_storageMapSlices && !m_isMeasuringStorageMap && !m_isScanning)
+    if (screen == AppScreen::storageMap && !m_storageMapSlices && !m_scan.isMeasuringStorageMap() &&
+        !m_scan.isScanning())
         beginStorageMapMeasure(false);
     post();
 }
@@ -354,239 +225,102 @@ void AppState::pickSafeFindingsAndInspect() {
 
 // ---- Persistence ----
 
-void AppState::loadHistory() {
-    const std::optional<QByteArray> data = UserDefaults::standard().data(historyKey);
-    if (!data)
-        return;
-    std::optional<QList<HistoryEntry>> decoded = decodeHistoryDocument(*data);
-    if (!decoded) {
-        keepUnreadable(historyKey, *data);
-        return;
-    }
-    m_history = std::move(*decoded);
-}
-
-void AppState::saveHistory() { UserDefaults::standard().setData(historyKey, encodeHistoryDocument(m_history)); }
+void AppState::saveHistory() { m_removals.save(); }
 
 void AppState::saveScanCache() {
     ScanCache cache;
     cache.savedAt = m_services.now();
     cache.items = m_items;
-    if (m_storageMapSlices) {
-        for (const MapSlice& slice : *m_storageMapSlices) {
-            ScanCache::PersistedMapSlice persisted;
-            persisted.name = slice.name;
-            persisted.bytes = slice.bytes;
-            persisted.children = slice.children;
-            cache.map.append(persisted);
-        }
-    }
+    if (m_storageMapSlices)
+        cache.map = MapShaping::persisted(*m_storageMapSlices);
     cache.largeFiles = m_largeFiles;
     cache.apps = m_apps;
     cache.diskTotal = m_disk.total;
     cache.diskUsed = m_disk.used;
     cache.diskFree = m_disk.free;
-    UserDefaults::standard().setData(scanCacheKey, encodeScanCacheDocument(cache));
+    ScanCacheStore::save(scanCacheKey, cache);
 }
 
 void AppState::loadScanCache() {
-    UserDefaults& defaults = UserDefaults::standard();
-    const std::optional<QByteArray> data = defaults.data(scanCacheKey);
-    if (!data)
+    const std::optional<ScanCache> cache = ScanCacheStore::load(scanCacheKey, m_services.now(), scanCacheMaxAge);
+    if (!cache)
         return;
-    const std::optional<ScanCache> cache = decodeScanCacheDocument(*data);
-    if (!cache) {
-        keepUnreadable(scanCacheKey, *data);
-        return;
-    }
-    const double age = static_cast<double>(cache->savedAt.msecsTo(m_services.now())) / 1000.0;
-    if (age > scanCacheMaxAge) {
-        defaults.remove(scanCacheKey);
-        return;
-    }
 
     // A path the user protected after that scan must not come back picked.
-    const QSet<QString> protectedSet = protectedPathSet();
+    const NeverTouch::ProtectedPaths protectedSet = protectedPaths();
     m_items.clear();
     for (const CacheItem& item : cache->items)
-        if (!protectedSet.contains(FileServices::standardizedPath(item.path)))
+        if (!protectedSet.contains(item.path))
             m_items.append(item);
 
     m_largeFiles = cache->largeFiles;
     m_apps = cache->apps;
     pickSafeFindingsAndInspect();
-
-    QList<MapSlice> slices;
-    for (const ScanCache::PersistedMapSlice& persisted : cache->map)
-        slices.append(
-            makeSlice(persisted.name, persisted.bytes, restoredSliceColor(persisted.name), persisted.children));
-    m_storageMapSlices = slices;
-
-    if (cache->diskTotal > 0) {
-        m_disk.total = cache->diskTotal;
-        m_disk.used = cache->diskUsed;
-        m_disk.free = cache->diskFree;
-    }
+    m_storageMapSlices = MapShaping::restored(cache->map);
+    if (cache->diskTotal > 0)
+        m_disk = DiskInfo{cache->diskTotal, cache->diskUsed, cache->diskFree};
     m_scanProgress = ScanProgress{1, QStringLiteral("Last scan"), totalFoundBytes(), int(m_items.size()), std::nullopt};
 }
 
 // ---- Disk bar and storage map ----
 
 void AppState::patchStorageMapDiskTotals() {
-    if (!m_storageMapSlices || m_storageMapSlices->isEmpty())
-        return;
-    QList<MapSlice>& slices = *m_storageMapSlices;
-    for (MapSlice& slice : slices) {
-        if (slice.name == QLatin1String("Free")) {
-            slice = makeSlice(QStringLiteral("Free"), std::max<qint64>(0, m_disk.free), slice.color);
-            return;
-        }
-    }
-    if (m_disk.free > 0)
-        slices.append(makeSlice(QStringLiteral("Free"), m_disk.free, Theme::mapFree()));
+    if (m_storageMapSlices)
+        m_storageMapSlices = MapShaping::withLiveFreeSpace(*m_storageMapSlices, m_disk);
 }
 
-QList<MapSlice> AppState::mapSlices() const {
-    if (m_storageMapSlices && !m_storageMapSlices->isEmpty())
-        return *m_storageMapSlices;
-    QList<MapSlice> fallback;
-    if (m_disk.used >= 1)
-        fallback.append(makeSlice(QStringLiteral("Used"), m_disk.used, Theme::mapOther()));
-    if (m_disk.free > 0)
-        fallback.append(makeSlice(QStringLiteral("Free"), m_disk.free, Theme::mapFree()));
-    return fallback;
-}
+QList<MapSlice> AppState::mapSlices() const { return MapShaping::mapSlices(m_storageMapSlices, m_disk); }
 
 QList<MapSlice> AppState::diskBarSlices() {
-    if (!m_storageMapSlices && !m_isMeasuringStorageMap && !m_isScanning)
-        beginStorageMapMeasure(false);
-
-    static const QStringList bucketNames = {QStringLiteral("Apps"),     QStringLiteral("Documents"),
-                                            QStringLiteral("Messages"), QStringLiteral("Developer"),
-                                            QStringLiteral("Photos"),   QStringLiteral("System")};
-    std::optional<MapSlice> buckets[6];
-    qint64 otherBytes = 0;
-    QList<MapChild> otherChildren;
-    for (const MapSlice& slice : m_storageMapSlices.value_or(QList<MapSlice>{})) {
-        if (slice.name == QLatin1String("Free") || slice.name == QLatin1String("Used") || slice.bytes <= 0)
-            continue;
-        const QString bucket = slice.name == QLatin1String("Photos & Media") ? QStringLiteral("Photos") : slice.name;
-        const qsizetype index = bucketNames.indexOf(bucket);
-        if (index >= 0) {
-            buckets[index] = slice;
-        } else if (slice.name == QLatin1String("iCloud Drive") || slice.name == QLatin1String("Other")) {
-            otherBytes += slice.bytes;
-            otherChildren.append(slice.children);
-        } else {
-            otherBytes += slice.bytes;
-        }
-    }
-
-    QList<MapSlice> bar;
-    for (const std::optional<MapSlice>& bucket : buckets)
-        if (bucket)
-            bar.append(*bucket);
-    if (otherBytes > 0)
-        bar.append(makeSlice(QStringLiteral("Other"), otherBytes, Theme::mapOther(), otherChildren));
-
-    qint64 sum = 0;
-    for (const MapSlice& slice : bar)
-        sum += slice.bytes;
-    const qint64 used = m_disk.used;
-
-    if (used < 1 || sum < 1) {
-        QList<MapSlice> fallback;
-        if (used >= 1)
-            fallback.append(makeSlice(QStringLiteral("Used"), used, Theme::mapApps()));
-        if (m_disk.free > 0)
-            fallback.append(makeSlice(QStringLiteral("Free"), m_disk.free, Theme::mapFree()));
-        return fallback;
-    }
-
-    constexpr qint64 tolerance = 1'000'001;
-    const qint64 difference = used - sum;
-    auto findNamed = [&bar](const QString& name) {
-        return std::find_if(bar.begin(), bar.end(), [&name](const MapSlice& s) { return s.name == name; });
-    };
-
-    if (difference >= tolerance) {
-        if (auto system = findNamed(QStringLiteral("System")); system != bar.end()) {
-            QList<MapChild> children = system->children;
-            children.append(makeChild(QStringLiteral("Other system"), difference));
-            *system = makeSlice(system->name, system->bytes + difference, system->color, children);
-        } else if (auto other = findNamed(QStringLiteral("Other")); other != bar.end()) {
-            *other = makeSlice(other->name, other->bytes + difference, other->color, other->children);
-        } else {
-            bar.append(makeSlice(QStringLiteral("System"), difference, Theme::mapSystem(),
-                                 {makeChild(QStringLiteral("macOS & system data"), difference)}));
-        }
-    } else if (difference <= -tolerance) {
-        // Each of the two names is visited once; what cannot be trimmed is dropped.
-        qint64 excess = -difference;
-        for (const QString& name : {QStringLiteral("System"), QStringLiteral("Other")}) {
-            if (excess <= 0)
-                break;
-            auto slice = findNamed(name);
-            if (slice == bar.end())
-                continue;
-            const qint64 taken = std::min(excess, slice->bytes);
-            excess -= taken;
-            const qint64 remaining = slice->bytes - taken;
-            if (remaining < tolerance)
-                bar.erase(slice);
-            else
-                *slice = makeSlice(slice->name, remaining, slice->color, slice->children);
-        }
-    }
-
-    if (m_disk.free >= 1)
-        bar.append(makeSlice(QStringLiteral("Free"), m_disk.free, Theme::mapFree()));
-    return bar;
+    ensureStorageMap();
+    return MapShaping::diskBarSlices(m_storageMapSlices, m_disk);
 }
 
 // ---- Combined scan, storage-map measurement and the on-demand loaders ----
 
-// Cells one combined scan shares between its coordinator, its tasks and the
-// main thread. Each result slot is written by one task before it leaves the
-// group and read by the merge after the wait.
-struct AppState::ScanRun {
-    QList<CacheItem> findings;
-    QList<LargeFileItem> largeFiles;
-    QList<AppLeftover> apps;
-    double lastPostedFraction = -1; // main thread only
-};
+qint64 AppState::largeFileThreshold(qint64 largeFileMinMB) { return CombinedScan::largeFileThreshold(largeFileMinMB); }
 
-qint64 AppState::largeFileThreshold(qint64 largeFileMinMB) {
-    constexpr qint64 megabyte = 1'000'000;
-    const qint64 mb = std::max<qint64>(largeFileMinMB, 50);
-    if (mb > std::numeric_limits<qint64>::max() / megabyte)
-        return std::numeric_limits<qint64>::max();
-    return mb * megabyte;
+CombinedScan::Owner AppState::scanOwner() {
+    CombinedScan::Owner owner;
+    owner.progressChanged = [this](bool post) {
+        m_scanProgress = m_scan.blend().progress();
+        if (post)
+            this->post();
+    };
+    owner.changed = [this] { post(); };
+    owner.appsListed = [this](const QList<AppLeftover>& apps) { m_apps = apps; };
+    owner.probesEnded = [this](const CombinedScan::Results& results) {
+        m_items = results.findings;
+        m_largeFiles = results.largeFiles;
+        m_apps = results.apps;
+        pickSafeFindingsAndInspect();
+    };
+    owner.storageMapMeasured = [this](const QList<MapSlice>& slices) { m_storageMapSlices = slices; };
+    owner.awaitingFinderAllow = [this] {
+        showToast(QStringLiteral("If macOS asks to control Finder, click Allow — needed for Photos size."));
+    };
+    owner.ended = [this] {
+        m_disk = m_services.currentDisk();
+        post();
+        patchStorageMapDiskTotals();
+        m_scanProgress = m_scan.blend().finished(m_items.isEmpty());
+        saveScanCache();
+        post();
+    };
+    return owner;
 }
 
 void AppState::startScan() {
-    if (m_isScanning || m_isCleaning)
+    if (m_scan.isScanning() || m_isCleaning)
         return;
-    m_isScanning = true;
     m_items.clear();
     m_selected.clear();
     m_selectedItemID.reset();
     m_largeFiles.clear();
     m_largeFileSelection.clear();
-
-    m_junkScanFraction = 0;
-    m_mapScanFraction = 0;
-    m_junkScanFinished = false;
-    m_mapScanFinished = false;
-    m_scanFoundBytes = 0;
-    m_scanFoundCount = 0;
-    m_mapPhaseLabel = QStringLiteral("Disk map");
-    m_awaitingFinderAllow = false;
     m_scanProgress = ScanProgress{0, QStringLiteral("Starting scan…"), 0, 0, std::nullopt};
-
     m_disk = m_services.currentDisk();
-    post();
-    publishCombinedScanProgress(true);
+    m_scan.begin();
     beginStorageMapMeasure(true);
 
     const AppSettings settings = SettingsStore::current();
@@ -595,186 +329,24 @@ void AppState::startScan() {
     options.includeEveryday = settings.scanEveryday;
     options.includeBuilders = settings.scanBuilders;
     options.includeBackups = settings.scanBackups;
-    options.protectedPaths = settings.protectedPaths;
-    const qint64 threshold = largeFileThreshold(settings.largeFileMinMB);
-
-    // The coordinator blocks its thread on the group; the background executor
-    // grows for it, so the three tasks always get threads of their own.
-    const AppServices services = m_services;
-    const Hop hop = mainHop();
-    auto run = std::make_shared<ScanRun>();
-
-    Dispatch::globalAsync([services, options, threshold, run, hop] {
-        Dispatch::Group group; // copies share one count
-
-        group.enter();
-        Dispatch::globalAsync([services, options, run, hop, group]() mutable {
-            run->findings = services.scanCaches(options, [run, hop](const ScanProgress& report) {
-                hop([run, report](AppState& state) {
-                    state.m_junkScanFraction = std::min(report.fraction * 0.88, 0.88);
-                    state.m_scanFoundBytes = report.foundBytes;
-                    state.m_scanFoundCount = report.foundCount;
-                    const double shown = state.combinedScanFraction();
-                    const bool notify = report.fraction >= 1 || shown - run->lastPostedFraction >= 0.01;
-                    if (notify)
-                        run->lastPostedFraction = shown;
-                    state.publishCombinedScanProgress(notify);
-                });
-            });
-            group.leave();
-        });
-
-        group.enter();
-        Dispatch::globalAsync([services, options, threshold, run, hop, group]() mutable {
-            run->largeFiles = services.scanLargeFiles(threshold, options.home);
-            hop([](AppState& state) {
-                state.m_junkScanFraction = std::max(state.m_junkScanFraction, 0.93);
-                state.publishCombinedScanProgress(true);
-            });
-            group.leave();
-        });
-
-        group.enter();
-        Dispatch::globalAsync([services, options, run, hop, group]() mutable {
-            QList<AppLeftover> apps = services.scanApps(options.home);
-            run->apps = apps;
-            hop([apps](AppState& state) {
-                state.m_apps = apps;
-                state.m_junkScanFraction = std::max(state.m_junkScanFraction, 0.97);
-                state.publishCombinedScanProgress(true);
-                state.post();
-            });
-            group.leave();
-        });
-
-        group.wait();
-
-        hop([run](AppState& state) {
-            state.m_items = run->findings;
-            state.m_largeFiles = run->largeFiles;
-            state.m_apps = run->apps;
-            state.pickSafeFindingsAndInspect();
-            state.m_scanFoundBytes = state.totalFoundBytes();
-            state.m_scanFoundCount = std::max<qint64>(state.m_scanFoundCount, state.m_items.size());
-            state.m_junkScanFraction = 1;
-            state.m_junkScanFinished = true;
-            state.publishCombinedScanProgress(true);
-            state.finishCombinedScanIfReady();
-        });
-    });
+    options.protectedPaths = NeverTouch::ProtectedPaths(settings.protectedPaths);
+    m_scan.runProbes(options, largeFileThreshold(settings.largeFileMinMB));
 }
 
 void AppState::beginStorageMapMeasure(bool forCombinedScan) {
-    m_isMeasuringStorageMap = true;
-    if (forCombinedScan) {
-        m_mapScanFinished = false;
-        m_mapScanFraction = 0;
-    }
-    const qint64 generation = ++m_storageMapGeneration;
     m_disk = m_services.currentDisk();
-    post();
-
-    const DiskInfo disk = m_disk;
-    const AppServices services = m_services;
-    // Every report carries its generation; one that is no longer current is dropped.
-    auto hop = [mainHop = mainHop(), generation](Step step) {
-        mainHop([generation, step = std::move(step)](AppState& state) {
-            if (state.m_storageMapGeneration == generation)
-                step(state);
-        });
-    };
-
-    Dispatch::globalAsync([services, disk, hop] {
-        QList<MapSlice> slices = services.measureStorageMap(
-            disk,
-            [hop](double fraction, const QString& label) {
-                hop([fraction, label](AppState& state) {
-                    state.m_mapScanFraction = fraction;
-                    state.m_mapPhaseLabel = label;
-                    if (state.m_isScanning)
-                        state.publishCombinedScanProgress(true);
-                    else
-                        state.post();
-                });
-            },
-            [hop] {
-                hop([](AppState& state) {
-                    state.m_awaitingFinderAllow = true;
-                    if (state.m_isScanning)
-                        state.publishCombinedScanProgress(true);
-                    state.showToast(
-                        QStringLiteral("If macOS asks to control Finder, click Allow — needed for Photos size."));
-                });
-            });
-        hop([slices](AppState& state) {
-            state.m_storageMapSlices = slices;
-            state.m_isMeasuringStorageMap = false;
-            state.m_mapScanFraction = 1;
-            state.m_mapScanFinished = true;
-            state.m_awaitingFinderAllow = false;
-            if (state.m_isScanning) {
-                state.publishCombinedScanProgress(true);
-                state.finishCombinedScanIfReady();
-            } else {
-                state.post();
-            }
-        });
-    });
-}
-
-double AppState::combinedScanFraction() const {
-    if (m_junkScanFinished && m_mapScanFinished)
-        return 1.0;
-    return std::min(0.78 * m_junkScanFraction + 0.22 * m_mapScanFraction, 0.99);
-}
-
-void AppState::publishCombinedScanProgress(bool forceNotify) {
-    const double fraction = combinedScanFraction();
-    const QString label = m_junkScanFinished && !m_mapScanFinished ? QStringLiteral("Finishing disk map…")
-                                                                   : QStringLiteral("Scanning your Mac…");
-    std::optional<QString> hint;
-    if (m_awaitingFinderAllow) {
-        hint = QStringLiteral("macOS may ask to control Finder — click Allow so Photos can be sized.");
-    } else if (m_junkScanFinished && !m_mapScanFinished) {
-        hint = QStringLiteral("Mapping ") + m_mapPhaseLabel + QStringLiteral("…");
-    } else if (!m_junkScanFinished && !m_mapScanFinished && m_mapScanFraction > 0) {
-        // std::lround rounds halves away from zero.
-        const long percent = std::lround(m_mapScanFraction * 100.0);
-        hint = AppFormat::count(m_scanFoundCount) + QStringLiteral(" items checked · ") +
-               AppFormat::bytes(m_scanFoundBytes) + QStringLiteral(" found · disk map ") + QString::number(percent) +
-               QStringLiteral("%");
-    }
-    m_scanProgress = ScanProgress{fraction, label, m_scanFoundBytes, int(m_scanFoundCount), hint};
-    if (forceNotify)
-        post();
-}
-
-void AppState::finishCombinedScanIfReady() {
-    if (!m_isScanning || !m_junkScanFinished || !m_mapScanFinished)
-        return;
-    m_isScanning = false;
-    m_awaitingFinderAllow = false;
-    m_disk = m_services.currentDisk();
-    post();
-    patchStorageMapDiskTotals();
-    m_scanProgress =
-        ScanProgress{1, m_items.isEmpty() ? QStringLiteral("No large caches found") : QStringLiteral("Scan complete"),
-                     m_scanFoundBytes, int(m_scanFoundCount), std::nullopt};
-    saveScanCache();
-    post();
+    m_scan.measureStorageMap(m_disk, forCombinedScan);
 }
 
 void AppState::ensureLargeFiles() {
-    if (!m_largeFiles.isEmpty() || m_isScanning || m_isScanningLargeFiles)
+    if (!m_largeFiles.isEmpty() || m_scan.isScanning() || m_isScanningLargeFiles)
         return;
     m_isScanningLargeFiles = true;
     const qint64 threshold = largeFileThreshold(SettingsStore::current().largeFileMinMB);
     post();
-    const auto scanLargeFiles = m_services.scanLargeFiles;
-    const QString home = m_services.homeDirectory();
-    inBackground([scanLargeFiles, home, threshold]() -> Step {
-        const QList<LargeFileItem> files = scanLargeFiles(threshold, home);
-        return [files](AppState& state) {
+    const auto scan = m_services.scanLargeFiles;
+    inBackground([scan, home = m_services.homeDirectory(), threshold]() -> Step {
+        return [files = scan(threshold, home)](AppState& state) {
             state.m_largeFiles = files;
             state.m_isScanningLargeFiles = false;
             state.saveScanCache();
@@ -784,17 +356,13 @@ void AppState::ensureLargeFiles() {
 }
 
 void AppState::ensureApps(bool force) {
-    if (!force && !m_apps.isEmpty())
-        return;
-    if (m_isScanning || m_isScanningApps)
+    if ((!force && !m_apps.isEmpty()) || m_scan.isScanning() || m_isScanningApps)
         return;
     m_isScanningApps = true;
     post();
-    const auto scanApps = m_services.scanApps;
-    const QString home = m_services.homeDirectory();
-    inBackground([scanApps, home]() -> Step {
-        const QList<AppLeftover> apps = scanApps(home);
-        return [apps](AppState& state) {
+    const auto scan = m_services.scanApps;
+    inBackground([scan, home = m_services.homeDirectory()]() -> Step {
+        return [apps = scan(home)](AppState& state) {
             state.m_apps = apps;
             state.m_isScanningApps = false;
             state.saveScanCache();
@@ -804,7 +372,7 @@ void AppState::ensureApps(bool force) {
 }
 
 void AppState::ensureStorageMap() {
-    if (!m_storageMapSlices && !m_isMeasuringStorageMap && !m_isScanning)
+    if (!m_storageMapSlices && !m_scan.isMeasuringStorageMap() && !m_scan.isScanning())
         beginStorageMapMeasure(false);
 }
 
@@ -821,7 +389,16 @@ AppState::CleanupGate AppState::cleanupGate() const {
     return {CleanupGate::Kind::ready, 0};
 }
 
+bool AppState::hasRemovalInFlight() const {
+    return m_isCleaning || m_largeFileRemovals > 0 || m_removals.isRestoringAny();
+}
+
 void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) {
+    if (isBusy()) {
+        if (completion)
+            completion();
+        return;
+    }
     const CleanupGate gate = cleanupGate();
     const bool proceed = gate.kind == CleanupGate::Kind::ready ||
                          (gate.kind == CleanupGate::Kind::needsAskConfirm && acknowledgedAskFirst);
@@ -834,214 +411,79 @@ void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) 
     m_isCleaning = true;
     post();
 
-    // A path protected after the scan is refused here, whatever the mover allows.
-    const QSet<QString> protectedSet = protectedPathSet();
-
     const auto moveToTrash = m_services.moveFindingToTrash;
-    inBackground([moveToTrash, picked, protectedSet, completion]() -> Step {
-        CleanupResult result;
-        for (const CacheItem& item : picked) {
-            TrashOutcome outcome;
-            if (protectedSet.contains(FileServices::standardizedPath(item.path)))
-                outcome.error = CacheCleaner::CleanError::blocked(item.path).message();
-            else
-                outcome = moveToTrash(item.path);
-            if (outcome.error) {
-                result.failures.append(item.name + QStringLiteral(": ") + *outcome.error);
-                continue;
-            }
-            if (!outcome.trashPath)
-                continue;
-            TrashRecord record;
-            record.originalPath = item.path;
-            record.trashURL = *outcome.trashPath;
-            record.bytes = item.bytes;
-            record.name = item.name;
-            result.records.append(record);
-            result.names.append(item.name);
-            result.total += item.bytes;
-        }
-        return [picked, result, completion](AppState& state) {
-            QSet<QUuid> moved;
-            for (const TrashRecord& record : result.records) {
-                for (const CacheItem& item : picked) {
-                    if (item.path == record.originalPath) {
-                        moved.insert(item.id);
-                        break;
-                    }
-                }
-            }
-            state.m_items.removeIf([&moved](const CacheItem& item) { return moved.contains(item.id); });
-            for (const QUuid& id : moved)
-                state.m_selected.remove(id);
-            state.recordCleanupHistory(result.records, result.names, result.total);
-            state.m_isCleaning = false;
-            state.m_disk = state.m_services.currentDisk();
-            state.post();
-            state.post();
-            // Undo is offered only for a cleanup that moved something; otherwise
-            // it would bring back an earlier, unrelated removal.
-            state.showToast(QStringLiteral("Moved ") + AppFormat::bytes(result.total) +
-                                QStringLiteral(" to the Trash."),
-                            !result.records.isEmpty());
-            if (!result.failures.isEmpty() && state.m_services.presentAlert)
-                state.m_services.presentAlert(QStringLiteral("Some items could not be deleted"),
-                                              result.failures.join(QLatin1Char('\n')));
-            if (completion)
-                completion();
-        };
+    inBackground([moveToTrash, picked, protectedSet = protectedPaths(), completion]() -> Step {
+        const FindingRemoval::Result result = FindingRemoval::moveAll(picked, protectedSet, moveToTrash);
+        return [picked, result, completion](AppState& state) { state.finishCleanup(picked, result, completion); };
     });
+}
+
+void AppState::finishCleanup(const QList<CacheItem>& picked, const FindingRemoval::Result& result,
+                             const Completion& completion) {
+    const QSet<QUuid> moved = FindingRemoval::movedIDs(result, picked);
+    m_items.removeIf([&moved](const CacheItem& item) { return moved.contains(item.id); });
+    for (const QUuid& id : moved)
+        m_selected.remove(id);
+    recordCleanupHistory(result.records, result.names, result.total);
+    m_isCleaning = false;
+    m_disk = m_services.currentDisk();
+    post();
+    post();
+    // Undo is offered only for a cleanup that moved something; otherwise it
+    // would bring back an earlier, unrelated removal.
+    showToast(QStringLiteral("Moved ") + AppFormat::bytes(result.total) + QStringLiteral(" to the Trash."),
+              !result.records.isEmpty());
+    if (!result.failures.isEmpty() && m_services.presentAlert)
+        m_services.presentAlert(QStringLiteral("Some items could not be deleted"),
+                                result.failures.join(QLatin1Char('\n')));
+    if (completion)
+        completion();
 }
 
 void AppState::recordCleanupHistory(const QList<TrashRecord>& records, const QStringList& names, qint64 freed) {
-    // A removal that moved something is recorded even at 0 bytes (an app whose
-    // size was not measured is still in the Trash and must be undoable).
-    if (records.isEmpty())
-        return;
-    QStringList entryNames = names;
-    if (entryNames.size() != records.size()) {
-        entryNames.clear();
-        for (const TrashRecord& record : records)
-            entryNames.append(record.name);
-    }
-    m_lastTrash = records;
-    m_lastCleanupBytes = freed;
-
-    HistoryEntry entry;
-    entry.id = QUuid::createUuid();
-    entry.date = m_services.now();
-    entry.bytes = freed;
-    entry.summary = summaryOf(entryNames);
-    for (const TrashRecord& record : records) {
-        entry.paths.append(record.originalPath);
-        entry.trashPaths.append(record.trashURL);
-    }
-    entry.names = entryNames;
-    entry.restored = false;
-    m_lastTrashEntryID = entry.id;
-
-    m_history.prepend(entry);
-    if (m_history.size() > historyLimit)
-        m_history.resize(historyLimit);
-    saveHistory();
-    post();
+    if (m_removals.record(records, names, freed, m_services.now()))
+        post();
 }
 
 void AppState::undoLastCleanup() {
-    if (m_lastTrash.isEmpty()) {
-        showToast(QStringLiteral("Nothing to undo."));
-        return;
-    }
     // The removal recorded last in this run, not whichever entry is newest.
-    if (m_lastTrashEntryID) {
-        for (const HistoryEntry& entry : m_history) {
-            if (entry.id == *m_lastTrashEntryID && !entry.restored) {
-                restoreHistoryEntry(entry.id, true);
-                return;
-            }
-        }
-    }
-    if (m_restoringLastTrash)
-        return;
-    restoreTrashRecords(m_lastTrash, m_lastCleanupBytes, std::nullopt);
+    if (const auto& undo = m_removals.undo())
+        restoreHistoryEntry(undo->entryID);
+    else
+        showToast(QStringLiteral("Nothing to undo."));
 }
 
-void AppState::restoreHistoryEntry(const QUuid& id, bool /*fromUndo*/) {
-    const auto found =
-        std::find_if(m_history.begin(), m_history.end(), [&id](const HistoryEntry& e) { return e.id == id; });
-    if (found == m_history.end())
-        return;
+void AppState::restoreHistoryEntry(const QUuid& id) {
+    const std::optional<HistoryEntry> entry = m_removals.entry(id);
     // A second press while this entry is being restored must not race the first.
-    if (m_restoringEntries.contains(id))
+    if (!entry || m_removals.isRestoring(id))
         return;
-    const HistoryEntry entry = *found;
-    if (entry.restored) {
+    if (entry->restored) {
         showToast(QStringLiteral("Already restored."));
         return;
     }
-
-    const QList<TrashRecord> stored = entry.trashRecords();
-    const bool allPresent = !stored.isEmpty() && std::all_of(stored.begin(), stored.end(), [](const TrashRecord& r) {
-        return QFileInfo::exists(r.trashURL);
-    });
-    QList<TrashRecord> records;
-    if (allPresent) {
-        records = stored;
-    } else {
-        for (const QString& path : entry.paths) {
-            const auto present = std::find_if(stored.begin(), stored.end(), [&path](const TrashRecord& r) {
-                return r.originalPath == path && QFileInfo::exists(r.trashURL);
-            });
-            if (present != stored.end()) {
-                records.append(*present);
-                continue;
-            }
-            if (const std::optional<QString> inTrash = m_services.findInTrash(path)) {
-                TrashRecord record;
-                record.originalPath = path;
-                record.trashURL = *inTrash;
-                record.bytes = 0;
-                record.name = FileServices::lastPathComponent(path);
-                records.append(record);
-            }
-        }
-    }
+    const QList<TrashRecord> records = TrashRestore::recordsFor(*entry, m_services);
     if (records.isEmpty()) {
         showToast(QStringLiteral("Those items are no longer in the Trash. Empty Trash may have removed them."));
         return;
     }
-    restoreTrashRecords(records, entry.bytes, entry.id, entry.paths.size() - records.size());
-}
-
-void AppState::restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID,
-                                   qint64 missing) {
-    if (entryID)
-        m_restoringEntries.insert(*entryID);
-    else
-        m_restoringLastTrash = true;
-    const std::optional<QUuid> removal = entryID ? entryID : m_lastTrashEntryID;
+    m_removals.setRestoring(id, true);
+    const qint64 missing = entry->paths.size() - records.size();
     const auto restore = m_services.restoreFromTrash;
-    inBackground([restore, records, bytes, entryID, removal, missing]() -> Step {
-        RestoreCounts counts;
-        counts.missing = missing;
-        for (const TrashRecord& record : records) {
-            if (!QFileInfo::exists(record.trashURL))
-                ++counts.missing;
-            else if (restore(record))
-                ++counts.failed;
-            else
-                ++counts.restored;
-        }
-        return [counts, bytes, entryID, removal](AppState& state) {
-            state.finishRestore(counts, bytes, entryID, removal);
-        };
+    inBackground([restore, records, bytes = entry->bytes, id, missing]() -> Step {
+        const TrashRestore::Counts counts = TrashRestore::restoreEach(records, restore, missing);
+        return [counts, bytes, id](AppState& state) { state.finishRestore(counts, bytes, id); };
     });
 }
 
-void AppState::finishRestore(const RestoreCounts& counts, qint64 bytes, std::optional<QUuid> entryID,
-                             std::optional<QUuid> removal) {
-    if (entryID)
-        m_restoringEntries.remove(*entryID);
-    else
-        m_restoringLastTrash = false;
-
+void AppState::finishRestore(const TrashRestore::Counts& counts, qint64 bytes, const QUuid& entryID) {
+    m_removals.setRestoring(entryID, false);
     if (counts.restored == 0) {
-        // Nothing came back: the history and the undo records stay as they were.
+        // Nothing came back: the history and the undo record stay as they were.
         showToast(counts.missing > 0 ? QStringLiteral("Those items are no longer in the Trash.")
                                      : QStringLiteral("Could not restore from Trash."));
     } else {
-        if (entryID) {
-            m_history.removeIf([&entryID](const HistoryEntry& e) { return e.id == *entryID; });
-            saveHistory();
-        }
-        // The undo records go with the removal they describe, and only while
-        // they still describe it: a removal recorded during this restore stays
-        // undoable. The fallback (no entry) leaves unrelated history entries alone.
-        if (m_lastTrashEntryID == removal) {
-            m_lastTrash.clear();
-            m_lastCleanupBytes = 0;
-            m_lastTrashEntryID.reset();
-        }
+        m_removals.restored(entryID);
         showToast(QStringLiteral("Restored to the original locations · ") + AppFormat::bytes(bytes) +
                   QStringLiteral("."));
         startScan();
@@ -1052,11 +494,7 @@ void AppState::finishRestore(const RestoreCounts& counts, qint64 bytes, std::opt
 // ---- Large-file removal and app uninstall ----
 
 qint64 AppState::largeFileSelectedBytes() const {
-    qint64 sum = 0;
-    for (const LargeFileItem& file : m_largeFiles)
-        if (m_largeFileSelection.contains(file.id))
-            sum += file.bytes;
-    return sum;
+    return ListQueries::largeFilesBytes(m_largeFiles, m_largeFileSelection);
 }
 
 void AppState::toggleLargeFileSelection(const QUuid& id) {
@@ -1074,107 +512,43 @@ void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
         completion(0, QStringLiteral("Nothing selected."));
         return;
     }
-    const QString home = FileServices::standardizedPath(m_services.homeDirectory());
-    QStringList toRecycle;
-    for (const LargeFileItem& file : picked) {
-        const QString path = FileServices::standardizedPath(file.fullPath);
-        if (path.isEmpty() || !QFileInfo::exists(path) || !isInside(path, home))
-            continue;
-        if (!toRecycle.contains(path))
-            toRecycle.append(path);
-    }
+    const LargeFileRemoval removal(picked, FileServices::standardizedPath(m_services.homeDirectory()));
+    const QStringList toRecycle = removal.pathsToRecycle();
     if (toRecycle.isEmpty()) {
         completion(0, QStringLiteral("Those files are no longer on disk."));
         return;
     }
+    ++m_largeFileRemovals;
     const auto recycle = m_services.recycle;
-    inBackground([recycle, toRecycle, picked, completion]() -> Step {
+    inBackground([recycle, toRecycle, removal, completion]() -> Step {
         const RecycleOutcome outcome = recycle(toRecycle);
-        return [picked, outcome, completion](AppState& state) {
-            state.finishLargeFileRemoval(picked, outcome, completion);
+        return [removal, outcome, completion](AppState& state) {
+            state.finishLargeFileRemoval(removal, outcome, completion);
         };
     });
 }
 
-void AppState::finishLargeFileRemoval(const QList<LargeFileItem>& picked, const RecycleOutcome& outcome,
+void AppState::finishLargeFileRemoval(LargeFileRemoval removal, const RecycleOutcome& outcome,
                                       const RemovalCompletion& completion) {
-    const QString home = FileServices::standardizedPath(m_services.homeDirectory());
-    // One entry per standardized path; a later pick of the same path replaces the earlier.
-    QList<PickedFile> table;
-    for (const LargeFileItem& file : picked) {
-        const QString path = FileServices::standardizedPath(file.fullPath);
-        if (path.isEmpty() || !isInside(path, home))
-            continue;
-        const auto same =
-            std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) { return f.path == path; });
-        if (same != table.end())
-            *same = {path, file.id, file.bytes, false};
-        else
-            table.append({path, file.id, file.bytes, false});
-    }
-
-    QSet<QUuid> movedIDs;
-    QList<TrashRecord> records;
-    QStringList names;
-    qint64 total = 0;
-    auto credit = [&](PickedFile& file, const QString& originalPath, const QString& trashPath, const QString& name) {
-        file.credited = true;
-        movedIDs.insert(file.id);
-        total += file.bytes;
-        TrashRecord record;
-        record.originalPath = originalPath;
-        record.trashURL = trashPath;
-        record.bytes = file.bytes;
-        record.name = name;
-        records.append(record);
-        names.append(name);
-    };
-
-    // Results are matched to picks at path-component boundaries, each pick once.
-    for (const auto& [original, inTrash] : outcome.moved) {
-        const QString path = FileServices::standardizedPath(original);
-        auto match = std::find_if(table.begin(), table.end(),
-                                  [&path](const PickedFile& f) { return !f.credited && f.path == path; });
-        if (match == table.end())
-            match = std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) {
-                return !f.credited && (isInside(f.path, path) || isInside(path, f.path));
-            });
-        if (match == table.end())
-            continue;
-        credit(*match, path, inTrash, FileServices::lastPathComponent(original));
-    }
-
-    if (movedIDs.isEmpty()) {
-        // The recycle call moved nothing: try each file on its own.
-        for (const LargeFileItem& file : picked) {
-            const QString path = FileServices::standardizedPath(file.fullPath);
-            if (!isInside(path, home) || !QFileInfo::exists(path))
-                continue;
-            const auto entry =
-                std::find_if(table.begin(), table.end(), [&path](const PickedFile& f) { return f.path == path; });
-            if (entry == table.end() || entry->credited)
-                continue;
-            const TrashOutcome moved = m_services.trashItem(path);
-            if (moved.error || !moved.trashPath)
-                continue;
-            entry->id = file.id;
-            entry->bytes = file.bytes;
-            credit(*entry, path, *moved.trashPath, file.name);
-        }
-    }
-
-    if (movedIDs.isEmpty()) {
+    --m_largeFileRemovals;
+    removal.creditRecycled(outcome);
+    if (removal.movedIDs().isEmpty())
+        removal.moveEachAlone(m_services.trashItem);
+    const QSet<QUuid>& moved = removal.movedIDs();
+    if (moved.isEmpty()) {
         completion(0, outcome.error.value_or(QStringLiteral("macOS blocked Trash. Allow Files and Folders access for "
                                                             "Duskmere in System Settings → Privacy & Security.")));
         return;
     }
-    m_largeFiles.removeIf([&movedIDs](const LargeFileItem& file) { return movedIDs.contains(file.id); });
-    for (const QUuid& id : movedIDs)
+    m_largeFiles.removeIf([&moved](const LargeFileItem& file) { return moved.contains(file.id); });
+    for (const QUuid& id : moved)
         m_largeFileSelection.remove(id);
-    recordCleanupHistory(records, names.isEmpty() ? QStringList{QStringLiteral("Large and old files")} : names, total);
+    const QStringList names =
+        removal.names().isEmpty() ? QStringList{QStringLiteral("Large and old files")} : removal.names();
+    recordCleanupHistory(removal.records(), names, removal.total());
     saveScanCache();
     post();
-    completion(total, std::nullopt);
+    completion(removal.total(), std::nullopt);
 }
 
 void AppState::removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath) {

@@ -2,8 +2,19 @@
 
 #include "app/app_services.h"
 #include "app/app_settings.h"
+#include "app/combined_scan.h"
+#include "app/removal_history.h"
 #include "app/sheet_kind.h"
-#include "engine/records.h"
+#include "engine/app_leftover.h"
+#include "engine/app_screen.h"
+#include "engine/cache_item.h"
+#include "engine/clean_group.h"
+#include "engine/disk_info.h"
+#include "engine/history_entry.h"
+#include "engine/large_file_item.h"
+#include "engine/map_slice.h"
+#include "engine/scan_progress.h"
+#include "engine/trash_record.h"
 
 #include <QList>
 #include <QSet>
@@ -16,6 +27,13 @@
 #include <optional>
 
 class AppStateTestAccess;
+class LargeFileRemoval;
+namespace FindingRemoval {
+struct Result;
+}
+namespace TrashRestore {
+struct Counts;
+}
 
 // The one main-thread object that holds what was found and picked and through
 // which every change reaches the window. Each change the window must show posts
@@ -57,27 +75,31 @@ public:
     const QList<CacheItem>& items() const { return m_items; }
     const QSet<QUuid>& selected() const { return m_selected; }
     const DiskInfo& disk() const { return m_disk; }
-    bool isScanning() const { return m_isScanning; }
+    bool isScanning() const { return m_scan.isScanning(); }
     bool isCleaning() const { return m_isCleaning; }
     const ScanProgress& scanProgress() const { return m_scanProgress; }
     std::optional<QUuid> selectedItemID() const { return m_selectedItemID; }
     std::optional<CleanGroup> filterGroup() const { return m_filterGroup; }
     const QString& searchQuery() const { return m_searchQuery; }
-    const QList<HistoryEntry>& history() const { return m_history; }
-    const QList<TrashRecord>& lastTrash() const { return m_lastTrash; }
-    qint64 lastCleanupBytes() const { return m_lastCleanupBytes; }
+    const QList<HistoryEntry>& history() const { return m_removals.entries(); }
+    const QList<TrashRecord>& lastTrash() const;
+    qint64 lastCleanupBytes() const;
     bool sidebarHidden() const { return m_sidebarHidden; }
     bool inspectorHidden() const { return m_inspectorHidden; }
     const QList<LargeFileItem>& largeFiles() const { return m_largeFiles; }
     const QList<AppLeftover>& apps() const { return m_apps; }
     const QSet<QUuid>& largeFileSelection() const { return m_largeFileSelection; }
     const std::optional<QList<MapSlice>>& storageMapSlices() const { return m_storageMapSlices; }
-    bool isMeasuringStorageMap() const { return m_isMeasuringStorageMap; }
+    bool isMeasuringStorageMap() const { return m_scan.isMeasuringStorageMap(); }
     bool isScanningLargeFiles() const { return m_isScanningLargeFiles; }
     bool isScanningApps() const { return m_isScanningApps; }
 
     // ---- Derived values, recomputed on every read ----
-    bool isBusy() const { return m_isScanning || m_isCleaning; }
+    bool isBusy() const { return isScanning() || m_isCleaning; }
+    // A cleanup, a large-file removal or a restore is moving items.
+    bool hasRemovalInFlight() const;
+    // The history entry `entryId` is being restored.
+    bool isRestoring(const QUuid& entryId) const { return m_removals.isRestoring(entryId); }
     // Filtered by group and search; everyday before builders, larger first, stable.
     QList<CacheItem> visibleItems() const;
     bool hasAskFirstSelected() const;
@@ -131,12 +153,14 @@ public:
 
     // ---- Cleanup, history, undo and restore ----
     CleanupGate cleanupGate() const;
+    // Refused (the completion is called, nothing moves) while a scan or a
+    // cleanup runs, or unless the gate allows it.
     void performCleanup(bool acknowledgedAskFirst, Completion completion = {});
     void recordCleanupHistory(const QList<TrashRecord>& records, const QStringList& names, qint64 freed);
     void undoLastCleanup();
-    // Undo and the History screen restore alike: the undo records are cleared
-    // when the restored entry is the removal they describe.
-    void restoreHistoryEntry(const QUuid& id, bool fromUndo = false);
+    // Undo and the History screen restore alike: the undo record is cleared
+    // when the restored entry is the removal it describes.
+    void restoreHistoryEntry(const QUuid& id);
 
     // ---- Large-file removal and app uninstall ----
     qint64 largeFileSelectedBytes() const;
@@ -147,33 +171,20 @@ public:
 
 private:
     friend class AppStateTestAccess;
-    struct ScanRun;
 
     void post() const;
-    // The user's never-touch list in standardized form.
-    static QSet<QString> protectedPathSet();
-    void loadHistory();
+    // The user's never-touch list, standardized once.
+    static NeverTouch::ProtectedPaths protectedPaths();
     void loadScanCache();
     QList<CacheItem> pickedItems() const;
     void pickSafeFindingsAndInspect();
     void beginStorageMapMeasure(bool forCombinedScan);
-    // The shown fraction: 0.78 of the probes' share and 0.22 of the map's, below 1 until both end.
-    double combinedScanFraction() const;
-    void publishCombinedScanProgress(bool forceNotify);
-    void finishCombinedScanIfReady();
-    struct RestoreCounts {
-        qint64 restored = 0;
-        qint64 missing = 0; // no longer in the Trash
-        qint64 failed = 0;  // in the Trash, but the move back failed
-    };
-    // `missing` counts the entry's items that were not found in the Trash at all.
-    // Without an entry, the records are those of m_lastTrash (the Undo fallback).
-    void restoreTrashRecords(const QList<TrashRecord>& records, qint64 bytes, std::optional<QUuid> entryID,
-                             qint64 missing = 0);
-    // `removal` is the history entry the restored records were recorded with.
-    void finishRestore(const RestoreCounts& counts, qint64 bytes, std::optional<QUuid> entryID,
-                       std::optional<QUuid> removal);
-    void finishLargeFileRemoval(const QList<LargeFileItem>& picked, const RecycleOutcome& outcome,
+    // How the combined scan hands its steps to this state.
+    CombinedScan::Owner scanOwner();
+    void finishCleanup(const QList<CacheItem>& picked, const FindingRemoval::Result& result,
+                       const Completion& completion);
+    void finishRestore(const TrashRestore::Counts& counts, qint64 bytes, const QUuid& entryID);
+    void finishLargeFileRemoval(LargeFileRemoval removal, const RecycleOutcome& outcome,
                                 const RemovalCompletion& completion);
     void removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath);
 
@@ -186,45 +197,27 @@ private:
     void inBackground(std::function<Step()> work);
 
     AppServices m_services;
+    CombinedScan m_scan{m_services, scanOwner()};
 
     AppScreen m_screen = AppScreen::overview;
     QList<CacheItem> m_items;
     QSet<QUuid> m_selected;
     DiskInfo m_disk;
-    bool m_isScanning = false;
     bool m_isCleaning = false;
     ScanProgress m_scanProgress;
     std::optional<QUuid> m_selectedItemID;
     std::optional<CleanGroup> m_filterGroup;
     QString m_searchQuery;
-    QList<HistoryEntry> m_history;
-    QList<TrashRecord> m_lastTrash;
-    qint64 m_lastCleanupBytes = 0;
+    RemovalHistory m_removals{historyKey};
     bool m_sidebarHidden = false;
     bool m_inspectorHidden = false;
     QList<LargeFileItem> m_largeFiles;
     QList<AppLeftover> m_apps;
     QSet<QUuid> m_largeFileSelection;
     std::optional<QList<MapSlice>> m_storageMapSlices;
-    bool m_isMeasuringStorageMap = false;
-    qint64 m_storageMapGeneration = 0;
-    double m_junkScanFraction = 0;
-    double m_mapScanFraction = 0;
-    bool m_junkScanFinished = false;
-    bool m_mapScanFinished = false;
-    qint64 m_scanFoundBytes = 0;
-    qint64 m_scanFoundCount = 0;
-    QString m_mapPhaseLabel = QStringLiteral("Disk map");
-    bool m_awaitingFinderAllow = false;
     bool m_isScanningLargeFiles = false;
     bool m_isScanningApps = false;
+    int m_largeFileRemovals = 0; // in flight
 
-    // The history entry recorded with m_lastTrash, so Undo restores that removal.
-    std::optional<QUuid> m_lastTrashEntryID;
-    // Restores in flight: entry ids, and the in-memory fallback of Undo.
-    QSet<QUuid> m_restoringEntries;
-    bool m_restoringLastTrash = false;
-
-    // Lives as long as this object; main-queue steps check it before they run.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    MainHop m_hop;
 };

@@ -3,15 +3,14 @@
 #include "app/notifications.h"
 #include "platform/user_defaults.h"
 
-#include <mutex>
 #include <optional>
 
 namespace {
 
-std::recursive_mutex storeMutex;
+// The store lives on the main thread, like the state and the sheets that use
+// it; background work gets copies of the values it needs.
 std::optional<AppSettings> cached;
 
-// Caller holds storeMutex.
 AppSettings& loaded() {
     if (!cached) {
         // Unreadable data is left where it is; the next save replaces it.
@@ -25,23 +24,15 @@ AppSettings& loaded() {
     return *cached;
 }
 
-void saveLocked() { UserDefaults::standard().setData(QLatin1String(SettingsStore::preferenceKey), loaded().encode()); }
-
 } // namespace
 
 namespace SettingsStore {
 
-AppSettings current() {
-    std::lock_guard lock(storeMutex);
-    return loaded();
-}
+AppSettings current() { return loaded(); }
 
 void update(const std::function<void(AppSettings&)>& edit) {
-    {
-        std::lock_guard lock(storeMutex);
-        edit(loaded());
-        saveLocked();
-    }
+    edit(loaded());
+    save();
     Notifications::postSettingsChanged();
 }
 
@@ -49,14 +40,8 @@ void completeOnboarding() {
     update([](AppSettings& s) { s.onboardingComplete = true; });
 }
 
-void save() {
-    std::lock_guard lock(storeMutex);
-    saveLocked();
-}
+void save() { UserDefaults::standard().setData(QLatin1String(preferenceKey), loaded().encode()); }
 
-void resetForTesting() {
-    std::lock_guard lock(storeMutex);
-    cached.reset();
-}
+void resetForTesting() { cached.reset(); }
 
 } // namespace SettingsStore

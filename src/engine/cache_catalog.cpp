@@ -102,42 +102,4 @@ const QList<CatalogEntry>& entries() {
     return rows;
 }
 
-const QStringList& blockedPathFragments() {
-    static const QStringList fragments{
-        QStringLiteral("Keychains"),
-        QStringLiteral("/Library/Keychains"),
-        QStringLiteral("state.vscdb"),
-        QStringLiteral("/Library/Application Support/Cursor/User"),
-        QStringLiteral("/Library/Application Support/Code/User"),
-        QStringLiteral("/.ssh/"),
-        QStringLiteral("/.ssh"),
-        QStringLiteral(".env"),
-        QStringLiteral(".env.local"),
-        QStringLiteral(".env.production"),
-        QStringLiteral("id_rsa"),
-        QStringLiteral("id_ed25519"),
-        QStringLiteral("id_ecdsa"),
-        QStringLiteral("credentials"),
-        QStringLiteral("Cookies"),
-        QStringLiteral("/.git/"),
-        QStringLiteral("/.git"),
-        QStringLiteral("Accounts"),
-        QStringLiteral("Login Items"),
-        QStringLiteral("Tokens"),
-        QStringLiteral("token.json"),
-        QStringLiteral("auth.json"),
-        QStringLiteral("secrets"),
-        QStringLiteral("wallet.dat"),
-    };
-    return fragments;
-}
-
-bool containsBlockedFragment(const QString& path) {
-    for (const QString& fragment : blockedPathFragments()) {
-        if (path.contains(fragment, Qt::CaseSensitive))
-            return true;
-    }
-    return false;
-}
-
 } // namespace CacheCatalog

@@ -1,6 +1,6 @@
 #include "engine/cache_cleaner.h"
 
-#include "engine/cache_catalog.h"
+#include "engine/never_touch.h"
 #include "platform/file_services.h"
 #include "platform/trash.h"
 
@@ -11,17 +11,7 @@
 #include <system_error>
 
 namespace CacheCleaner {
-namespace {
-
-bool somethingAt(const QString& path) {
-    // A dangling symbolic link still occupies the place.
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-// "/a/b/" names the item b inside /a, as "/a/b" does; taken as it stands, its
-// "folder" would be /a/b itself, and the restore would make the destination.
-} // namespace
+namespace {} // namespace
 
 CleanError::CleanError(Kind kind, const QString& payload) :
     m_kind(kind), m_payload(payload), m_what(message().toUtf8()) {}
@@ -38,54 +28,7 @@ QString CleanError::message() const {
     return m_payload;
 }
 
-QStringList allowedRoots(const QString& home) {
-    static const char* const underHome[] = {
-        "/Library/Caches",
-        "/.cache",
-        "/.npm",
-        "/Library/pnpm",
-        "/Library/Logs",
-        "/Library/Developer",
-        "/Library/Application Support/Cursor/Cache",
-        "/Library/Application Support/Cursor/CachedData",
-        "/Library/Application Support/Cursor/logs",
-        "/Library/Application Support/Cursor/snapshots",
-        "/Library/Application Support/Cursor/CachedExtensionVSIXs",
-        "/Library/Application Support/Code/Cache",
-        "/Library/Application Support/MobileSync/Backup",
-        "/.colima",
-        "/.ollama/models",
-        "/.docker",
-        "/.gradle/caches",
-    };
-    QStringList roots;
-    for (const char* relative : underHome)
-        roots.append(home + QLatin1String(relative));
-    roots << QStringLiteral("/Library/Caches") << QStringLiteral("/opt/homebrew/var/cache")
-          << QStringLiteral("/usr/local/var/cache") << QStringLiteral("/private/var/folders");
-    return roots;
-}
-
-bool isAllowed(const QString& path) {
-    const QString standardized = FileServices::standardizedPath(path);
-    if (CacheCatalog::containsBlockedFragment(standardized))
-        return false;
-    const QString last = standardized.section(QLatin1Char('/'), -1);
-    if (last == QLatin1String(".git"))
-        return false;
-    for (const char* prefix : {".env", "id_rsa", "id_ed25519"}) {
-        if (last.startsWith(QLatin1String(prefix)))
-            return false;
-    }
-    // Roots are standardized too, so a home folder given with a trailing slash
-    // or a leading "/private" still matches the paths it holds.
-    for (const QString& root : allowedRoots(FileServices::homeDirectory())) {
-        const QString base = FileServices::standardizedPath(root);
-        if (standardized == base || standardized.startsWith(base + QLatin1Char('/')))
-            return true;
-    }
-    return false;
-}
+bool isAllowed(const QString& path) { return NeverTouch::mayMove(path, FileServices::homeDirectory()); }
 
 std::optional<QString> moveToTrash(const QString& path) {
     if (!isAllowed(path))
@@ -99,10 +42,12 @@ std::optional<QString> moveToTrash(const QString& path) {
 }
 
 void restoreFromTrash(const TrashRecord& record) {
+    // "/a/b/" names the item b inside /a, as "/a/b" does; taken as it stands, its
+    // "folder" would be /a/b itself, and the restore would make the destination.
     const QString destination = FileServices::withoutTrailingSlashes(record.originalPath);
     const QString trashPath = FileServices::withoutTrailingSlashes(record.trashURL);
     const QString folder = QFileInfo(destination).path();
-    if (!somethingAt(folder)) {
+    if (!FileServices::itemExists(folder)) {
         std::error_code error;
         std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
         if (error)
@@ -111,9 +56,9 @@ void restoreFromTrash(const TrashRecord& record) {
     }
     const QString destinationTaken = QStringLiteral("Destination already exists: ") + record.originalPath;
     const QString missing = QStringLiteral("Missing from Trash: ") + record.name;
-    if (somethingAt(destination))
+    if (FileServices::itemExists(destination))
         throw CleanError::restoreFailed(destinationTaken);
-    if (!somethingAt(trashPath))
+    if (!FileServices::itemExists(trashPath))
         throw CleanError::restoreFailed(missing);
     // The move itself refuses to replace, so something that appears at the
     // destination after the check above is never overwritten either.

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <exception>
 #include <optional>
@@ -40,11 +39,9 @@ private:
     QByteArray m_what;
 };
 
-// The 21 folders under which items may be moved, for the given home folder, in order.
-QStringList allowedRoots(const QString& home);
-
-// Whether `path` may be moved to the Trash (judged on its standardized form;
-// whether the item exists is not checked).
+// Whether `path` may be moved to the Trash: NeverTouch::mayMove for the
+// current user's home folder (judged on the text and on where the item really
+// is; whether it exists is not checked).
 bool isAllowed(const QString& path);
 
 // Moves the item at `path` (as given, not standardized) to the Trash and returns

@@ -1,8 +1,10 @@
 #include "engine/cache_scanner.h"
 
+#include "engine/byte_count.h"
 #include "engine/cache_catalog.h"
 #include "engine/folder_sizer.h"
 #include "engine/kind_names.h"
+#include "engine/never_touch.h"
 #include "platform/file_services.h"
 
 #include <QFile>
@@ -106,16 +108,14 @@ QList<uint> scalarKey(const QString& name) { return name.normalized(QString::Nor
 
 class CandidateList {
 public:
-    explicit CandidateList(const QStringList& protectedPaths) {
-        for (const QString& path : protectedPaths)
-            m_protected.insert(FileServices::standardizedPath(path));
-    }
+    CandidateList(const NeverTouch::ProtectedPaths& protectedPaths, const QString& home) :
+        m_protected(protectedPaths), m_home(home) {}
 
     void admit(Candidate candidate) {
         if (m_seen.contains(candidate.path))
             return;
         m_seen.insert(candidate.path);
-        if (isBlocked(candidate.path) || m_protected.contains(candidate.path))
+        if (m_protected.standardized().contains(candidate.path) || !NeverTouch::mayOffer(candidate.path, m_home))
             return;
         m_list.append(std::move(candidate));
     }
@@ -144,7 +144,8 @@ public:
     }
 
 private:
-    QSet<QString> m_protected;
+    const NeverTouch::ProtectedPaths& m_protected;
+    const QString m_home;
     QSet<QString> m_seen;
     QList<Candidate> m_list;
 };
@@ -167,22 +168,10 @@ Candidate childCandidate(const CatalogEntry& row, const QString& childPath) {
 
 } // namespace
 
-bool isBlocked(const QString& path) {
-    const QString standardized = FileServices::standardizedPath(path);
-    const QString last = FileServices::lastPathComponent(standardized);
-    if (last == QLatin1String(".git") || last == QLatin1String(".env"))
-        return true;
-    for (const char* prefix : {".env.", "id_rsa", "id_ed25519", "id_ecdsa"}) {
-        if (last.startsWith(QLatin1String(prefix)))
-            return true;
-    }
-    return CacheCatalog::containsBlockedFragment(standardized);
-}
-
 QList<CacheItem> scan(const QString& home, bool includeEveryday, bool includeBuilders, bool includeBackups,
-                      const QStringList& protectedPaths, const ProgressHandler& onProgress) {
+                      const NeverTouch::ProtectedPaths& protectedPaths, const ProgressHandler& onProgress) {
     const QString homeFolder = home.isEmpty() ? FileServices::homeDirectory() : home;
-    CandidateList candidates(protectedPaths);
+    CandidateList candidates(protectedPaths, homeFolder);
 
     for (const CatalogEntry& row : CacheCatalog::entries()) {
         const bool builders = cleanGroup(row.category) == CleanGroup::builders;
@@ -210,7 +199,7 @@ QList<CacheItem> scan(const QString& home, bool includeEveryday, bool includeBui
         const Candidate& c = sorted[i];
         const qint64 size = FolderSizer::bytes(c.path, measureTimeout);
         if (size >= minimumBytes) {
-            total += size;
+            total = ByteCount::add(total, size);
             found.append(CacheItem{QUuid::createUuid(), c.name, c.path, size, c.category, c.safety, c.detail,
                                    c.genericName, c.willComeBack});
         }

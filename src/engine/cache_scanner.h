@@ -1,17 +1,18 @@
 #pragma once
 
 #include "engine/cache_item.h"
+#include "engine/never_touch.h"
 #include "engine/scan_progress.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
 // Turns the cache catalog into findings: walks its rows, breaks the expandable
 // folders into one candidate per child, leaves out what the settings exclude,
-// what the never-touch rules block and what the user protected, then measures
+// what the never-touch rules block (by name, and by where a location really
+// is: a link never carries the scan elsewhere) and what the user protected, then measures
 // each candidate and keeps those of at least 1,000,000 bytes.
 namespace CacheScanner {
 
@@ -20,13 +21,10 @@ using ProgressHandler = std::function<void(const ScanProgress&)>;
 inline constexpr qint64 minimumBytes = 1000 * 1000;
 inline constexpr double measureTimeout = 4.0;
 
-// Whether the scanner must never offer `path` (judged on its standardized form).
-bool isBlocked(const QString& path);
-
 // Synchronous; runs on the caller's thread and calls `onProgress` there after
 // every candidate and once more at the end. An empty `home` means the current
 // user's home folder. Findings come largest first.
 QList<CacheItem> scan(const QString& home, bool includeEveryday, bool includeBuilders, bool includeBackups,
-                      const QStringList& protectedPaths, const ProgressHandler& onProgress = {});
+                      const NeverTouch::ProtectedPaths& protectedPaths, const ProgressHandler& onProgress = {});
 
 } // namespace CacheScanner

@@ -1,6 +1,6 @@
 #include "engine/map_palette.h"
 
-namespace Theme {
+namespace MapPalette {
 
 QColor colorFromHex(quint32 hex, double alpha) {
     QColor color(int((hex >> 16) & 0xFF), int((hex >> 8) & 0xFF), int(hex & 0xFF));
@@ -53,22 +53,26 @@ const QColor& mapCut() {
     return color;
 }
 
-QColor mapColor(const QString& areaName) {
-    if (areaName == u"Apps")
-        return mapApps();
-    if (areaName == u"Documents")
-        return mapDocuments();
-    if (areaName == u"Messages")
-        return mapICloud();
-    if (areaName == u"Developer")
-        return mapDeveloper();
-    if (areaName == u"Photos")
-        return mapPhotos();
-    if (areaName == u"System")
-        return mapSystem();
-    if (areaName == u"Free")
-        return mapFree();
+QColor mapColor(MapArea area) {
+    switch (area) {
+    case MapArea::apps: return mapApps();
+    case MapArea::documents: return mapDocuments();
+    case MapArea::messages: return mapICloud();
+    case MapArea::developer: return mapDeveloper();
+    case MapArea::photos: return mapPhotos();
+    case MapArea::system: return mapSystem();
+    case MapArea::free: return mapFree();
+    case MapArea::other:
+    case MapArea::used:
+    case MapArea::photosAndMedia:
+    case MapArea::iCloudDrive: return mapOther();
+    }
     return mapOther();
 }
 
-} // namespace Theme
+QColor mapColor(const QString& areaName) {
+    const std::optional<MapArea> area = fromRawValue<MapArea>(areaName);
+    return area ? mapColor(*area) : mapOther();
+}
+
+} // namespace MapPalette

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "engine/map_area.h"
+
 #include <QColor>
 #include <QString>
 
-// The storage-map area colours. ui/theme/theme.h adds the rest of Theme to
-// this namespace.
-namespace Theme {
+// The storage-map area colours.
+namespace MapPalette {
 
 // Red in bits 16-23, green 8-15, blue 0-7; higher bits ignored.
 QColor colorFromHex(quint32 hex, double alpha = 1.0);
@@ -20,8 +21,26 @@ const QColor& mapOther();     // #B8C0C8, any other area
 const QColor& mapFree();      // #C2CCD6
 const QColor& mapCut();       // #0E1318, the disk bar's track
 
-// Colour of a measured area by its exact name: "Apps", "Documents",
-// "Messages", "Developer", "Photos", "System", "Free"; anything else mapOther.
+// Colour of a measured area: "Apps", "Documents", "Messages", "Developer",
+// "Photos", "System", "Free" have their own; every other area, and any other
+// name, mapOther.
+QColor mapColor(MapArea area);
 QColor mapColor(const QString& areaName);
 
+} // namespace MapPalette
+
+// ui/theme/theme.h still reaches these as part of its Theme; they leave this
+// header once it names MapPalette itself.
+namespace Theme {
+using MapPalette::colorFromHex;
+using MapPalette::mapApps;
+using MapPalette::mapColor;
+using MapPalette::mapCut;
+using MapPalette::mapDeveloper;
+using MapPalette::mapDocuments;
+using MapPalette::mapFree;
+using MapPalette::mapICloud;
+using MapPalette::mapOther;
+using MapPalette::mapPhotos;
+using MapPalette::mapSystem;
 } // namespace Theme

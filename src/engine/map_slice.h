@@ -9,7 +9,7 @@
 
 // One area of the storage map. MapSlice{id, name, bytes, color, children};
 // a default id is a new random one. The colour is the area's storage-map
-// colour, Theme::mapColor(name) (engine/map_palette.h).
+// colour, MapPalette::mapColor(name) (engine/map_palette.h).
 // No JSON form: the scan cache stores it as a ScanCache::PersistedMapSlice.
 struct MapSlice {
     QUuid id = QUuid::createUuid();

@@ -1,6 +1,8 @@
 #include "engine/storage_map_probe.h"
 
+#include "engine/byte_count.h"
 #include "engine/folder_sizer.h"
+#include "engine/map_area.h"
 #include "engine/map_palette.h"
 #include "engine/photos_sizer.h"
 #include "platform/file_services.h"
@@ -48,9 +50,8 @@ bool countsAsDocuments(const QString& name) {
 } // namespace
 
 Locations defaultLocations() {
-    static const QString home = FileServices::homeDirectory();
     Locations locations;
-    locations.home = home;
+    locations.home = FileServices::homeDirectory();
     return locations;
 }
 
@@ -62,15 +63,13 @@ QList<MapChild> reconcile(const QList<MapChild>& children, qint64 total, const Q
     if (total < 1)
         return parts;
     sortLargestFirst(parts);
-    qint64 sum = 0;
-    for (const MapChild& child : parts)
-        sum += child.bytes;
+    const qint64 sum = ByteCount::sum(parts, [](const MapChild& child) { return child.bytes; });
     if (sum < total) {
-        const qint64 remainder = total - sum;
+        const qint64 remainder = ByteCount::subtract(total, sum);
         const auto other =
             std::find_if(parts.begin(), parts.end(), [&otherName](const MapChild& c) { return c.name == otherName; });
         if (other != parts.end())
-            *other = part(otherName, other->bytes + remainder);
+            *other = part(otherName, ByteCount::add(other->bytes, remainder));
         else if (remainder > kPartFloor)
             parts.push_back(part(otherName, remainder));
     } else if (sum > total) {
@@ -100,7 +99,7 @@ QList<MapChild> applicationChildren(int limit, const Locations& locations) {
             const QString key = name.endsWith(QLatin1String(".app")) ? name.chopped(4) : name;
             if (!totals.contains(key))
                 keys << key;
-            totals[key] += size;
+            totals[key] = ByteCount::add(totals.value(key), size);
         }
     }
     std::stable_sort(keys.begin(), keys.end(),
@@ -111,7 +110,7 @@ QList<MapChild> applicationChildren(int limit, const Locations& locations) {
         if (i < limit)
             parts.push_back(part(keys[i], totals.value(keys[i])));
         else
-            rest += totals.value(keys[i]);
+            rest = ByteCount::add(rest, totals.value(keys[i]));
     }
     if (rest > kPartFloor)
         parts.push_back(part(QStringLiteral("Other apps"), rest));
@@ -135,15 +134,15 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
     report(0.12, QStringLiteral("Apps"));
     const qint64 a2 = sizeOf(locations.systemApplications, 120);
     const qint64 a3 = sizeOf(inHome(QStringLiteral("Applications")), 60);
-    const qint64 appsMeasured = a1 + a2 + a3;
+    const qint64 appsMeasured = ByteCount::total(a1, a2, a3);
 
     report(0.22, QStringLiteral("App data"));
     const qint64 library = sizeOf(inHome(QStringLiteral("Library")), 240);
     const qint64 userDeveloper = sizeOf(inHome(QStringLiteral("Library/Developer")), 120);
     const qint64 messagesFolder = sizeOf(inHome(QStringLiteral("Library/Messages")), 60);
     const qint64 smsContainer = sizeOf(inHome(QStringLiteral("Library/Containers/com.apple.MobileSMS")), 60);
-    const qint64 messages = messagesFolder + smsContainer;
-    const qint64 libraryRest = library - userDeveloper - messages;
+    const qint64 messages = ByteCount::add(messagesFolder, smsContainer);
+    const qint64 libraryRest = ByteCount::subtract(ByteCount::subtract(library, userDeveloper), messages);
     const qint64 appLibraryData = std::max<qint64>(0, libraryRest);
     const qint64 support = sizeOf(locations.libraryApplicationSupport, 120);
     const qint64 frameworks = sizeOf(locations.libraryFrameworks, 120);
@@ -158,7 +157,7 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
     if (frameworks > kPartFloor)
         appParts.push_back(part(QStringLiteral("Frameworks"), frameworks));
     sortLargestFirst(appParts);
-    const qint64 appsArea = appsMeasured + appLibraryData + support + frameworks;
+    const qint64 appsArea = ByteCount::total(appsMeasured, appLibraryData, support, frameworks);
 
     report(0.48, QStringLiteral("Documents"));
     qint64 documentsArea = 0;
@@ -173,7 +172,7 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
         const qint64 size = sizeOf(path, info.isDir() ? 120 : 15);
         if (size <= 0)
             continue;
-        documentsArea += size;
+        documentsArea = ByteCount::add(documentsArea, size);
         if (size > kPartFloor)
             documentParts.push_back(part(name, size));
     }
@@ -181,7 +180,7 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
     if (documentParts.size() > kNamedParts) {
         qint64 rest = 0;
         for (qsizetype i = kNamedParts; i < documentParts.size(); ++i)
-            rest += documentParts[i].bytes;
+            rest = ByteCount::add(rest, documentParts[i].bytes);
         documentParts.resize(kNamedParts);
         if (rest > kPartFloor)
             documentParts.push_back(part(QStringLiteral("Other files"), rest));
@@ -189,7 +188,7 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
 
     report(0.70, QStringLiteral("Developer"));
     const qint64 systemDeveloper = sizeOf(locations.libraryDeveloper, 180);
-    const qint64 developerArea = userDeveloper + systemDeveloper;
+    const qint64 developerArea = ByteCount::add(userDeveloper, systemDeveloper);
     QList<MapChild> developerParts;
     if (userDeveloper > kPartFloor)
         developerParts.push_back(part(QStringLiteral("User Developer"), userDeveloper));
@@ -208,33 +207,34 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
         photoParts.push_back(part(QStringLiteral("Pictures"), photos));
 
     report(0.92, QStringLiteral("System"));
-    const qint64 systemRest = disk.used - (appsArea + documentsArea + messages + developerArea + photos);
+    const qint64 systemRest =
+        ByteCount::subtract(disk.used, ByteCount::total(appsArea, documentsArea, messages, developerArea, photos));
     const qint64 systemArea = std::max<qint64>(0, systemRest);
     QList<MapChild> systemParts;
     if (systemRest > 0)
         systemParts.push_back(part(QStringLiteral("macOS, Homebrew, and system data"), systemRest));
 
     Result result;
-    const auto addSlice = [&result](const QString& name, qint64 bytes, const QList<MapChild>& parts) {
+    const auto addSlice = [&result](MapArea area, qint64 bytes, const QList<MapChild>& parts) {
         if (bytes <= 0)
             return;
         MapSlice slice;
         slice.id = QUuid::createUuid();
-        slice.name = name;
+        slice.name = rawValue(area);
         slice.bytes = bytes;
-        slice.color = Theme::mapColor(name);
+        slice.color = MapPalette::mapColor(area);
         for (const MapChild& child : parts)
             if (child.bytes > 0)
                 slice.children.push_back(child);
         result.slices.push_back(slice);
     };
-    addSlice(QStringLiteral("Apps"), appsArea, appParts);
-    addSlice(QStringLiteral("Documents"), documentsArea, documentParts);
-    addSlice(QStringLiteral("Messages"), messages, messageParts);
-    addSlice(QStringLiteral("Developer"), developerArea, developerParts);
-    addSlice(QStringLiteral("Photos"), photos, photoParts);
-    addSlice(QStringLiteral("System"), systemArea, systemParts);
-    addSlice(QStringLiteral("Free"), disk.free, {});
+    addSlice(MapArea::apps, appsArea, appParts);
+    addSlice(MapArea::documents, documentsArea, documentParts);
+    addSlice(MapArea::messages, messages, messageParts);
+    addSlice(MapArea::developer, developerArea, developerParts);
+    addSlice(MapArea::photos, photos, photoParts);
+    addSlice(MapArea::system, systemArea, systemParts);
+    addSlice(MapArea::free, disk.free, {});
 
     report(1.0, QStringLiteral("Disk map"));
     return result;

@@ -33,7 +33,7 @@ struct Locations {
     std::function<qint64(const std::function<void()>& onAwaitingAllow)> picturesBytes;
 };
 
-// The locations of this process: home folder looked up once and kept.
+// The locations of this process: the current user's home folder and the system folders.
 Locations defaultLocations();
 
 Result measure(const DiskInfo& disk, const ProgressCallback& onProgress = {},

@@ -16,11 +16,6 @@ namespace {
 const QString kPrivatePrefix = QStringLiteral("/private/");
 const QString kDataVolume = QStringLiteral("/System/Volumes/Data");
 
-bool somethingAt(const QString& path) {
-    struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
 QString joinAbsolute(const QStringList& components) { return QLatin1Char('/') + components.join(QLatin1Char('/')); }
 
 // The folder that ".." after `components` leads to. The kernel follows
@@ -64,7 +59,7 @@ QString standardizedPath(const QString& path) {
     QString result = joinAbsolute(components);
     if (result.startsWith(kPrivatePrefix)) {
         const QString rest = result.mid(kPrivatePrefix.size() - 1);
-        if (somethingAt(rest))
+        if (itemExists(rest))
             result = rest;
     }
     return result;
@@ -81,6 +76,11 @@ QString lastPathComponent(const QString& path) {
     if (trimmed == QLatin1String("/"))
         return trimmed;
     return trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool itemExists(const QString& path) {
+    struct stat info;
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
 QString homeDirectory() { return QDir::homePath(); }

@@ -20,6 +20,9 @@ QString withoutTrailingSlashes(QString path);
 // The last component of `path`, ignoring trailing slashes; "/" stays "/".
 QString lastPathComponent(const QString& path);
 
+// Whether anything is at `path`, a link that leads nowhere included.
+bool itemExists(const QString& path);
+
 // The current user's home folder, without a trailing slash.
 QString homeDirectory();
 

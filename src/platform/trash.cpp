@@ -1,12 +1,12 @@
 #include "platform/trash.h"
 #include "platform/file_services.h"
+#include "platform/trash_info.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QStringList>
@@ -29,11 +29,6 @@ namespace {
 
 const QString kFilesFolder = QStringLiteral("files");
 const QString kInfoFolder = QStringLiteral("info");
-const QString kInfoSuffix = QStringLiteral(".trashinfo");
-const QByteArray kPathKey = "Path=";
-const QByteArray kDateKey = "DeletionDate=";
-// A .trashinfo record is a few lines; anything far larger is not one.
-constexpr qint64 kLargestInfoFile = 64 * 1024;
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
@@ -44,100 +39,189 @@ bool somethingAt(const QByteArray& path) {
     return lstatAt(path, info);
 }
 
+QString errorText(int error) { return qt_error_string(error); }
+
+QString joined(const QString& folder, const QString& name) {
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QString parentOf(const QString& path) { return QFileInfo(path).path(); }
+
 QString homeTrash() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
 }
 
-// files/NAME is described by info/NAME.trashinfo next to it.
-QString infoPathFor(const QString& trashPath) {
-    const QFileInfo item(trashPath);
-    const QDir files = item.dir();
-    if (files.dirName() != kFilesFolder)
-        return {};
-    return QFileInfo(files.path()).path() + QLatin1Char('/') + kInfoFolder + QLatin1Char('/') + item.fileName() +
-           kInfoSuffix;
-}
+// A Trash folder: `dir` holds files/ and info/. Records of a volume Trash may
+// be relative to its volume's top folder; the home Trash has no top folder.
+struct Location {
+    QString dir;
+    QString topDir;
 
-bool isPathByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           QByteArrayView("-._~!$&'()*+,;=:@/").contains(c);
-}
-
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// True when `value` is written as an escaped URL path. Some writers store the
-// path unescaped; such a value is taken as it stands.
-bool isEscaped(const QByteArray& value) {
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '%') {
-            if (i + 2 >= value.size() || !isHexDigit(value[i + 1]) || !isHexDigit(value[i + 2]))
-                return false;
-            i += 2;
-        } else if (!isPathByte(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-QByteArray unescaped(const QByteArray& value) {
-    return isEscaped(value) ? QByteArray::fromPercentEncoding(value) : value;
-}
-
-struct InfoRecord {
-    QByteArray path; // as stored
-    QByteArray date;
-    QList<QByteArray> lines;
-    qsizetype pathLine = -1;
+    QString files() const { return joined(dir, kFilesFolder); }
+    QString info() const { return joined(dir, kInfoFolder); }
 };
 
-std::optional<InfoRecord> readInfo(const QString& infoPath) {
-    QFile file(infoPath);
-    if (file.size() > kLargestInfoFile || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    InfoRecord record;
-    record.lines = file.readAll().split('\n');
-    bool inGroup = false;
-    for (qsizetype i = 0; i < record.lines.size(); ++i) {
-        const QByteArray line = record.lines[i].trimmed();
-        if (line.startsWith('[')) {
-            inGroup = line == "[Trash Info]";
-        } else if (inGroup && line.startsWith(kPathKey) && record.pathLine < 0) {
-            record.path = line.mid(kPathKey.size());
-            record.pathLine = i;
-        } else if (inGroup && line.startsWith(kDateKey) && record.date.isEmpty()) {
-            record.date = line.mid(kDateKey.size());
-        }
-    }
-    if (record.pathLine < 0 || record.path.isEmpty())
-        return std::nullopt;
-    return record;
+QString infoPathOf(const Location& trash, const QString& name) {
+    return joined(trash.info(), name + TrashInfo::kSuffix);
 }
 
-// Some library versions record the original path unescaped, which other
-// desktop tools then misread (a name holding "%41" comes back as "A"). The
-// record of an item just trashed is rewritten in the escaped form.
-void escapeRecordedPath(const QString& trashPath, const QString& originalPath) {
-    const QString infoPath = infoPathFor(trashPath);
-    std::optional<InfoRecord> record = readInfo(infoPath);
-    if (!record)
-        return;
-    const QByteArray original = native(originalPath);
-    const auto names = [&original](const QByteArray& stored) {
-        return original == stored || original.endsWith(QByteArray('/' + stored));
+// ---- Finding the Trash folders ----
+
+// Trash folders of a mounted volume that belong to this user: the shared
+// ".Trash" only when it is a real sticky folder, and never a folder someone
+// else owns or a symbolic link.
+QList<Location> volumeTrashes(const QString& topDir) {
+    const uid_t uid = ::getuid();
+    const QString uidText = QString::number(uid);
+    const auto ownedFolder = [uid](const QString& path) {
+        struct stat info;
+        return lstatAt(native(path), info) && S_ISDIR(info.st_mode) && info.st_uid == uid;
     };
-    const bool storedUnescaped = names(record->path);
-    const bool storedEscaped = isEscaped(record->path) && names(QByteArray::fromPercentEncoding(record->path));
-    if (!storedUnescaped || storedEscaped)
-        return;
-    record->lines[record->pathLine] = kPathKey + record->path.toPercentEncoding("/");
-    QSaveFile out(infoPath);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(record->lines.join('\n'));
-        out.commit();
-    }
+    QList<Location> found;
+    struct stat shared;
+    const QString sharedTrash = joined(topDir, QStringLiteral(".Trash"));
+    if (lstatAt(native(sharedTrash), shared) && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX) &&
+        ownedFolder(joined(sharedTrash, uidText)))
+        found.append({joined(sharedTrash, uidText), topDir});
+    if (ownedFolder(joined(topDir, QStringLiteral(".Trash-") + uidText)))
+        found.append({joined(topDir, QStringLiteral(".Trash-") + uidText), topDir});
+    return found;
 }
+
+QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+
+// The Trash whose files/ folder holds `trashPath` directly, when that Trash is
+// the home Trash or a Trash of this user at the top of a mounted volume.
+std::optional<std::pair<Location, QString>> owningTrash(const QString& trashPath) {
+    const QString item = FileServices::withoutTrailingSlashes(trashPath);
+    const QString name = FileServices::lastPathComponent(item);
+    const QString files = parentOf(item);
+    if (!item.startsWith(QLatin1Char('/')) || name.isEmpty() || name == QLatin1String(".") ||
+        name == QLatin1String("..") || FileServices::lastPathComponent(files) != kFilesFolder)
+        return std::nullopt;
+    const QString dir = parentOf(files);
+    const QString real = canonical(dir);
+    if (real.isEmpty())
+        return std::nullopt;
+    if (real == canonical(homeTrash()))
+        return std::pair{Location{dir, {}}, name};
+    const QString uidText = QString::number(::getuid());
+    const QString dirName = FileServices::lastPathComponent(real);
+    QString top;
+    if (dirName == QStringLiteral(".Trash-") + uidText)
+        top = parentOf(real);
+    else if (dirName == uidText && FileServices::lastPathComponent(parentOf(real)) == QLatin1String(".Trash"))
+        top = parentOf(parentOf(real));
+    if (top.isEmpty() || QStorageInfo(top).rootPath() != top)
+        return std::nullopt;
+    for (const Location& trash : volumeTrashes(top))
+        if (canonical(trash.dir) == real)
+            return std::pair{Location{dir, top}, name};
+    return std::nullopt;
+}
+
+// ---- Setting a Trash up for a move ----
+
+// Makes `path` a folder of mode 0700 unless one is there. `strict` (volume
+// Trash folders): what is there must be a real folder of this user, not a link.
+int ensureFolder(const QString& path, bool strict) {
+    const QByteArray p = native(path);
+    if (::mkdir(p.constData(), 0700) == 0)
+        return 0;
+    if (errno != EEXIST)
+        return errno;
+    struct stat info;
+    if (strict) {
+        if (!lstatAt(p, info))
+            return errno;
+        if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+            return ENOTDIR;
+        return 0;
+    }
+    if (::stat(p.constData(), &info) != 0)
+        return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+// Makes `path` and its missing parents with mode 0700, as the base folders of
+// a fresh account are made; 0 or an errno value.
+int makeFolders(const QString& path) {
+    if (path.isEmpty() || path == QLatin1String("/"))
+        return 0;
+    struct stat info;
+    if (::stat(native(path).constData(), &info) == 0)
+        return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    if (const int error = makeFolders(parentOf(path)))
+        return error;
+    return ensureFolder(path, false);
+}
+
+// files/ and info/ of `trash`; 0 or an errno value.
+int ensureTrashFolders(const Location& trash, bool strict) {
+    for (const QString& folder : {trash.dir, trash.files(), trash.info()})
+        if (const int error = ensureFolder(folder, strict))
+            return error;
+    return 0;
+}
+
+// The device of `path`, or of its nearest existing ancestor.
+std::optional<dev_t> deviceOf(QString path) {
+    struct stat info;
+    while (::stat(native(path).constData(), &info) != 0) {
+        if (path == QLatin1String("/") || path.isEmpty())
+            return std::nullopt;
+        path = parentOf(path);
+    }
+    return info.st_dev;
+}
+
+// The top folder of the volume `device` that holds the real folder `folder`.
+QString volumeTop(QString folder, dev_t device) {
+    while (folder != QLatin1String("/")) {
+        const QString up = parentOf(folder);
+        struct stat info;
+        if (::stat(native(up).constData(), &info) != 0 || info.st_dev != device)
+            break;
+        folder = up;
+    }
+    return folder;
+}
+
+struct Chosen {
+    std::optional<Location> trash;
+    QString error;
+};
+
+Chosen trashFor(dev_t itemDevice, const QString& realFolder) {
+    const QString home = homeTrash();
+    if (deviceOf(home) == itemDevice) {
+        int error = makeFolders(parentOf(home));
+        if (error == 0)
+            error = ensureTrashFolders({home, {}}, false);
+        if (error != 0)
+            return {std::nullopt, QStringLiteral("The Trash could not be set up (%1): %2").arg(home, errorText(error))};
+        return {Location{home, {}}, {}};
+    }
+    const QString top = volumeTop(realFolder, itemDevice);
+    const QString uidText = QString::number(::getuid());
+    const QString shared = joined(top, QStringLiteral(".Trash"));
+    struct stat info;
+    if (lstatAt(native(shared), info) && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)) {
+        const Location own{joined(shared, uidText), top};
+        if (ensureTrashFolders(own, true) == 0)
+            return {own, {}};
+    }
+    const Location own{joined(top, QStringLiteral(".Trash-") + uidText), top};
+    if (const int error = ensureTrashFolders(own, true))
+        return {std::nullopt, QStringLiteral("This item’s volume has no Trash that can be used (%1); it was left "
+                                             "where it is.")
+                                  .arg(errorText(error))};
+    return {own, {}};
+}
+
+// ---- Moving ----
 
 int renameNoReplace(const QByteArray& from, const QByteArray& to) {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
@@ -155,29 +239,80 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to) {
     return error;
 }
 
-QString errorText(int error) { return qt_error_string(error); }
-
-// Trash folders of a mounted volume that belong to this user: the shared
-// ".Trash" only when it is a real sticky folder, and never a folder someone
-// else owns or a symbolic link.
-QStringList volumeTrashes(const QString& topDir) {
-    const uid_t uid = ::getuid();
-    const QString uidText = QString::number(uid);
-    const QString top = topDir.endsWith(QLatin1Char('/')) ? topDir : topDir + QLatin1Char('/');
-    const auto ownedFolder = [uid](const QString& path) {
-        struct stat info;
-        return lstatAt(native(path), info) && S_ISDIR(info.st_mode) && info.st_uid == uid;
-    };
-    QStringList found;
-    struct stat shared;
-    const QString sharedTrash = top + QStringLiteral(".Trash");
-    if (lstatAt(native(sharedTrash), shared) && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX) &&
-        ownedFolder(sharedTrash + QLatin1Char('/') + uidText))
-        found << sharedTrash + QLatin1Char('/') + uidText;
-    if (ownedFolder(top + QStringLiteral(".Trash-") + uidText))
-        found << top + QStringLiteral(".Trash-") + uidText;
-    return found;
+// 0, or an errno value; the whole of `bytes` is written and on disk.
+int writeAllAndSync(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += n;
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
 }
+
+// Creates info/NAME.trashinfo for a NAME not taken in files/ either (O_EXCL, a
+// bounded number of tries) and moves the item to files/NAME; a record whose
+// move failed is removed again.
+MoveResult moveInto(const Location& trash, const QString& item, const QString& original) {
+    MoveResult result;
+    const int infoFd = ::open(native(trash.info()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (infoFd < 0) {
+        result.error = QStringLiteral("The Trash could not be opened: ") + errorText(errno);
+        return result;
+    }
+    const long nameMax = ::fpathconf(infoFd, _PC_NAME_MAX);
+    const qsizetype limit = (nameMax > 0 ? nameMax : 255) - native(TrashInfo::kSuffix).size();
+    const QByteArray name = native(FileServices::lastPathComponent(item));
+    const QByteArray record = TrashInfo::text(original, trash.topDir, QDateTime::currentDateTime());
+
+    for (int attempt = 0; attempt < TrashInfo::kAttempts; ++attempt) {
+        const QByteArray candidate = TrashInfo::nameForAttempt(name, attempt, limit);
+        const QByteArray recordName = candidate + native(TrashInfo::kSuffix);
+        const int fd =
+            ::openat(infoFd, recordName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0) {
+            result.error = QStringLiteral("The Trash record could not be written: ") + errorText(errno);
+            break;
+        }
+        const QByteArray target = native(trash.files()) + '/' + candidate;
+        const auto dropRecord = [&] { ::unlinkat(infoFd, recordName.constData(), 0); };
+        if (somethingAt(target)) { // an item without a record
+            ::close(fd);
+            dropRecord();
+            continue;
+        }
+        const int written = writeAllAndSync(fd, record);
+        ::close(fd);
+        if (written != 0) {
+            dropRecord();
+            result.error = QStringLiteral("The Trash record could not be written: ") + errorText(written);
+            break;
+        }
+        const int moved = renameNoReplace(native(item), target);
+        if (moved == 0) {
+            result.ok = true;
+            result.trashPath = QFile::decodeName(target);
+            break;
+        }
+        dropRecord();
+        if (moved == EEXIST || moved == ENOTEMPTY)
+            continue; // files/NAME appeared meanwhile
+        result.error = moved == EXDEV ? QStringLiteral("The Trash is on another volume; the item was left where it is.")
+                                      : errorText(moved);
+        break;
+    }
+    if (!result.ok && result.error.isEmpty())
+        result.error = QStringLiteral("The Trash has no free name for this item.");
+    ::close(infoFd);
+    return result;
+}
+
+// ---- Looking items up ----
 
 struct Match {
     QDateTime deleted;
@@ -193,29 +328,19 @@ struct Match {
     }
 };
 
-// The newest item of one Trash folder whose record names `wanted`. Relative
-// records (volume Trash folders) are relative to the volume's top folder;
-// the home Trash (no `topDir`) holds absolute ones only.
-std::optional<Match> newestIn(const QString& trash, const QString& topDir, const QString& wanted) {
+// The newest item of one Trash folder whose record names `wanted`.
+std::optional<Match> newestIn(const Location& trash, const QString& wanted) {
     std::optional<Match> best;
-    QDirIterator entries(trash + QLatin1Char('/') + kInfoFolder, {QLatin1Char('*') + kInfoSuffix},
+    QDirIterator entries(trash.info(), {QLatin1Char('*') + TrashInfo::kSuffix},
                          QDir::Files | QDir::Hidden | QDir::System);
     while (entries.hasNext()) {
         const QString infoPath = entries.next();
-        const std::optional<InfoRecord> record = readInfo(infoPath);
-        if (!record)
-            continue;
-        QString recorded = QFile::decodeName(unescaped(record->path));
-        if (!recorded.startsWith(QLatin1Char('/'))) {
-            if (topDir.isEmpty())
-                continue;
-            recorded = topDir + QLatin1Char('/') + recorded; // cleaned below
-        }
-        if (QDir::cleanPath(recorded) != wanted)
+        const std::optional<TrashInfo::Record> record = TrashInfo::read(infoPath);
+        if (!record || TrashInfo::originalPath(*record, trash.topDir) != wanted)
             continue;
         Match match;
-        match.name = entries.fileName().chopped(kInfoSuffix.size());
-        match.path = trash + QLatin1Char('/') + kFilesFolder + QLatin1Char('/') + match.name;
+        match.name = entries.fileName().chopped(TrashInfo::kSuffix.size());
+        match.path = joined(trash.files(), match.name);
         struct stat info;
         if (!somethingAt(native(match.path)) || !lstatAt(native(infoPath), info))
             continue;
@@ -257,29 +382,29 @@ int moveWithoutReplacingByHand(const QByteArray& from, const QByteArray& to) {
 MoveResult moveToTrash(const QString& path) {
     MoveResult result;
     const QString source = FileServices::withoutTrailingSlashes(path);
-    if (source.isEmpty()) {
+    const QString name = FileServices::lastPathComponent(source);
+    if (source.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name == QLatin1String("/")) {
         result.error = QStringLiteral("No item was given.");
         return result;
     }
-    // The library creates the Trash folder but not the data folder that holds it.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    const QString absoluteSource = QFileInfo(source).absoluteFilePath();
-    QFile item(source);
-    if (!item.moveToTrash()) {
-        result.error = item.error() == QFileDevice::NoError || item.errorString().isEmpty()
-                           ? QStringLiteral("The item could not be moved to the Trash.")
-                           : item.errorString();
+    const QString original = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
+    struct stat item;
+    if (!lstatAt(native(source), item)) {
+        result.error = errorText(errno);
         return result;
     }
-    const QString trashPath = item.fileName();
-    if (!QFileInfo(trashPath).isAbsolute()) {
-        result.error = QStringLiteral("The Trash did not report where the item went.");
+    // The volume is that of the folder the item is in (a link is moved as the link).
+    const QString realFolder = canonical(parentOf(original));
+    if (realFolder.isEmpty()) {
+        result.error = QStringLiteral("The item’s folder could not be read.");
         return result;
     }
-    escapeRecordedPath(trashPath, absoluteSource);
-    result.ok = true;
-    result.trashPath = trashPath;
-    return result;
+    const Chosen chosen = trashFor(item.st_dev, realFolder);
+    if (!chosen.trash) {
+        result.error = chosen.error;
+        return result;
+    }
+    return moveInto(*chosen.trash, source, original);
 }
 
 RestoreResult restore(const QString& trashPath, const QString& destination) {
@@ -290,12 +415,17 @@ RestoreResult restore(const QString& trashPath, const QString& destination) {
         result.error = QStringLiteral("No destination was given.");
         return result;
     }
+    const auto owner = owningTrash(trashPath);
+    if (!owner) {
+        result.error = QStringLiteral("Only items in the Trash can be restored: ") + trashPath;
+        return result;
+    }
     if (somethingAt(to)) {
         result.destinationExists = true;
         result.error = QStringLiteral("An item already exists at ") + destination;
         return result;
     }
-    if (trashPath.isEmpty() || !somethingAt(from)) {
+    if (!somethingAt(from)) {
         result.missing = true;
         result.error = QStringLiteral("The item is no longer in the Trash: ") + trashPath;
         return result;
@@ -312,16 +442,14 @@ RestoreResult restore(const QString& trashPath, const QString& destination) {
         return result;
     }
     if (error == ENOENT) {
-        result.error = QStringLiteral("The folder no longer exists: ") + QFileInfo(destination).path();
+        result.error = QStringLiteral("The folder no longer exists: ") + parentOf(destination);
         return result;
     }
     if (error != 0) {
         result.error = errorText(error);
         return result;
     }
-    const QString infoPath = infoPathFor(trashPath);
-    if (!infoPath.isEmpty())
-        QFile::remove(infoPath);
+    QFile::remove(infoPathOf(owner->first, owner->second));
     result.ok = true;
     return result;
 }
@@ -331,33 +459,43 @@ std::optional<QString> findByOriginalPath(const QString& originalPath) {
         return std::nullopt;
     const QString wanted = QDir::cleanPath(originalPath);
     const QString home = homeTrash();
-    if (const auto match = newestIn(home, {}, wanted))
+    if (const auto match = newestIn({home, {}}, wanted))
         return match->path;
 
-    // The volume that held the item comes first: the library trashes onto
-    // volumes (such as those under /dev) that the list of mounted volumes leaves out.
+    // The volume that held the item comes first: some volumes (such as those
+    // under /dev) are left out of the list of mounted volumes.
     QStringList tops;
     QString nearest = wanted;
     while (!nearest.isEmpty() && !somethingAt(native(nearest)) && nearest != QLatin1String("/"))
-        nearest = QFileInfo(nearest).path();
+        nearest = parentOf(nearest);
     if (const QStorageInfo holder(nearest); holder.isValid())
         tops << holder.rootPath();
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         tops << volume.rootPath();
 
-    const QString homeReal = QFileInfo(home).canonicalFilePath();
+    const QString homeReal = canonical(home);
     QStringList seen;
     for (const QString& top : tops) {
-        for (const QString& trash : volumeTrashes(top)) {
-            const QString real = QFileInfo(trash).canonicalFilePath();
+        for (const Location& trash : volumeTrashes(top)) {
+            const QString real = canonical(trash.dir);
             if (real.isEmpty() || real == homeReal || seen.contains(real))
                 continue;
             seen << real;
-            if (const auto match = newestIn(trash, top, wanted))
+            if (const auto match = newestIn(trash, wanted))
                 return match->path;
         }
     }
     return std::nullopt;
+}
+
+std::optional<QString> originalPathOf(const QString& trashPath) {
+    const auto owner = owningTrash(trashPath);
+    if (!owner)
+        return std::nullopt;
+    const std::optional<TrashInfo::Record> record = TrashInfo::read(infoPathOf(owner->first, owner->second));
+    if (!record)
+        return std::nullopt;
+    return TrashInfo::originalPath(*record, owner->first.topDir);
 }
 
 } // namespace Trash

@@ -1,17 +1,23 @@
-#include "user_defaults.h"
+#include "platform/user_defaults.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <charconv>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,6 +37,84 @@ struct Standard {
 Standard& standardState() {
     static Standard state;
     return state;
+}
+
+qint64 nanoseconds(const timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; }
+
+UserDefaults::FileStamp stampOf(const QString& path) {
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_size), nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim)};
+}
+
+struct FileContents {
+    enum class State { missing, readable, unreadable };
+    State state = State::missing;
+    QJsonObject values;
+};
+
+FileContents readValues(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    QJsonParseError error{};
+    QJsonDocument document;
+    if (file.open(QIODevice::ReadOnly))
+        document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!file.isOpen() || error.error != QJsonParseError::NoError || !document.isObject())
+        return {FileContents::State::unreadable, {}};
+    return {FileContents::State::readable, document.object()};
+}
+
+// Moves an unreadable file aside, so a write never replaces bytes that could
+// not be read (a newer build may have written them).
+bool setAside(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return true; // gone meanwhile: nothing left to keep
+    const QString base = path + QStringLiteral(".corrupt-") +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, aside)) {
+        qWarning("UserDefaults: cannot move unreadable %s aside; not overwriting it", qPrintable(path));
+        return false;
+    }
+    qWarning("UserDefaults: kept unreadable preferences as %s", qPrintable(aside));
+    return true;
+}
+
+// Holds the advisory lock that writers of one preferences file share, for its
+// lifetime. Without a lock file (an unwritable folder) the write goes ahead:
+// reading again just before it still keeps other writers' keys.
+class WriterLock {
+public:
+    explicit WriterLock(const QString& path) :
+        m_fd(
+            ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (m_fd < 0) {
+            qWarning("UserDefaults: cannot lock %s: %s", qPrintable(path), qPrintable(qt_error_string(errno)));
+            return;
+        }
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~WriterLock() {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+QByteArray compactForm(const QJsonValue& value) {
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
 }
 
 } // namespace
@@ -55,27 +139,26 @@ QString UserDefaults::standardFilePath() {
            QStringLiteral("/duskmere/preferences.json");
 }
 
-UserDefaults::UserDefaults(const QString& filePath) : m_filePath(filePath) { load(); }
+UserDefaults::UserDefaults(const QString& filePath) : m_filePath(filePath) {
+    std::lock_guard lock(m_mutex);
+    refreshLocked();
+}
 
-void UserDefaults::load() {
-    QFile file(m_filePath);
-    if (!file.exists())
+void UserDefaults::refreshLocked() const {
+    const FileStamp stamp = stampOf(m_filePath);
+    if (stamp == m_stamp)
         return;
-    QJsonParseError error{};
-    QJsonDocument document;
-    if (file.open(QIODevice::ReadOnly))
-        document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (!file.isOpen() || error.error != QJsonParseError::NoError || !document.isObject()) {
-        qWarning("UserDefaults: %s cannot be read; starting empty and keeping it aside at the first change",
+    m_stamp = stamp;
+    FileContents contents = readValues(m_filePath);
+    if (contents.state == FileContents::State::unreadable)
+        qWarning("UserDefaults: %s cannot be read; reading it as empty and keeping it aside at the next change",
                  qPrintable(m_filePath));
-        m_corruptFileOnDisk = true;
-        return;
-    }
-    m_values = document.object();
+    m_values = std::move(contents.values);
 }
 
 std::optional<QString> UserDefaults::text(const QString& key, const QString& type) const {
     std::lock_guard lock(m_mutex);
+    refreshLocked();
     const QJsonValue entry = m_values.value(key);
     if (!entry.isObject())
         return std::nullopt;
@@ -86,10 +169,32 @@ std::optional<QString> UserDefaults::text(const QString& key, const QString& typ
     return value.toString();
 }
 
-void UserDefaults::store(const QString& key, const QString& type, const QString& text) {
+void UserDefaults::store(const QString& key, const std::optional<QJsonValue>& entry) {
+    const auto apply = [&key, &entry](QJsonObject& values) {
+        if (entry)
+            values.insert(key, *entry);
+        else
+            values.remove(key);
+    };
     std::lock_guard lock(m_mutex);
-    m_values.insert(key, QJsonObject{{kType, type}, {kValue, text}});
-    writeLocked();
+    // Memory takes the change even when the file cannot.
+    apply(m_values);
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    const WriterLock writers(m_filePath);
+    FileContents current = readValues(m_filePath);
+    if (!entry && !current.values.contains(key) && current.state != FileContents::State::unreadable)
+        return; // nothing to remove
+    if (current.state == FileContents::State::unreadable && !setAside(m_filePath))
+        return; // never replace bytes we could not keep
+    apply(current.values);
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QJsonDocument(current.values).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+        qWarning("UserDefaults: cannot write %s: %s", qPrintable(m_filePath), qPrintable(file.errorString()));
+        return;
+    }
+    m_values = std::move(current.values);
+    m_stamp = stampOf(m_filePath);
 }
 
 std::optional<QByteArray> UserDefaults::data(const QString& key) const {
@@ -103,7 +208,7 @@ std::optional<QByteArray> UserDefaults::data(const QString& key) const {
 }
 
 void UserDefaults::setData(const QString& key, const QByteArray& value) {
-    store(key, kData, QString::fromLatin1(value.toBase64()));
+    store(key, QJsonObject{{kType, kData}, {kValue, QString::fromLatin1(value.toBase64())}});
 }
 
 std::optional<qint64> UserDefaults::integer(const QString& key) const {
@@ -115,7 +220,9 @@ std::optional<qint64> UserDefaults::integer(const QString& key) const {
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-void UserDefaults::setInteger(const QString& key, qint64 value) { store(key, kInt, QString::number(value)); }
+void UserDefaults::setInteger(const QString& key, qint64 value) {
+    store(key, QJsonObject{{kType, kInt}, {kValue, QString::number(value)}});
+}
 
 std::optional<double> UserDefaults::doubleValue(const QString& key) const {
     const auto stored = text(key, kDouble);
@@ -135,51 +242,21 @@ void UserDefaults::setDouble(const QString& key, double value) {
     // and "nan" included; JSON numbers cannot carry all of these.
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    store(key, kDouble, QString::fromLatin1(buffer, result.ptr - buffer));
+    store(key, QJsonObject{{kType, kDouble}, {kValue, QString::fromLatin1(buffer, result.ptr - buffer)}});
 }
 
-void UserDefaults::remove(const QString& key) {
-    std::lock_guard lock(m_mutex);
-    if (!m_values.contains(key))
-        return;
-    m_values.remove(key);
-    writeLocked();
-}
+void UserDefaults::remove(const QString& key) { store(key, std::nullopt); }
 
 bool UserDefaults::contains(const QString& key) const {
     std::lock_guard lock(m_mutex);
+    refreshLocked();
     return m_values.contains(key);
 }
 
-bool UserDefaults::writeLocked() {
-    if (m_corruptFileOnDisk) {
-        if (!setCorruptFileAsideLocked())
-            return false; // never replace bytes we could not keep
-        m_corruptFileOnDisk = false;
-    }
-    const QFileInfo info(m_filePath);
-    QDir().mkpath(info.absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented)) < 0 ||
-        !file.commit()) {
-        qWarning("UserDefaults: cannot write %s: %s", qPrintable(m_filePath), qPrintable(file.errorString()));
-        return false;
-    }
-    return true;
-}
-
-bool UserDefaults::setCorruptFileAsideLocked() {
-    if (!QFileInfo::exists(m_filePath))
-        return true; // gone meanwhile: nothing left to keep
-    const QString base = m_filePath + QStringLiteral(".corrupt-") +
-                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = base + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(m_filePath, aside)) {
-        qWarning("UserDefaults: cannot move unreadable %s aside; not overwriting it", qPrintable(m_filePath));
-        return false;
-    }
-    qWarning("UserDefaults: kept unreadable preferences as %s", qPrintable(aside));
-    return true;
+std::optional<QByteArray> UserDefaults::storedForm(const QString& key) const {
+    std::lock_guard lock(m_mutex);
+    refreshLocked();
+    if (!m_values.contains(key))
+        return std::nullopt;
+    return compactForm(m_values.value(key));
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <mutex>
@@ -14,9 +15,14 @@
 // Every value is stored with its kind, integers and doubles as exact decimal
 // text, data as base64, so each round-trips bit for bit. Reading a value as
 // another kind gives nullopt. Entries this build cannot decode are kept as
-// they are in the file. A file that cannot be read or parsed is left alone at
-// load (the store starts empty); before the first write replaces it, its
-// bytes are moved aside to "<file>.corrupt-<UTC time>".
+// they are in the file.
+//
+// Several processes may share the file: a write takes an advisory lock
+// (flock on "<file>.lock"), reads the file again, changes only its own key and
+// saves; a read notices when the file was replaced and reads it again. A file
+// that cannot be read or parsed is left alone (the store reads as empty);
+// before a write replaces it, its bytes are moved aside to
+// "<file>.corrupt-<UTC time>".
 //
 // Threading: every member is thread-safe; one mutex guards the values and
 // the file. A write failure keeps the value in memory and logs a warning.
@@ -48,18 +54,25 @@ public:
     void remove(const QString& key);
     // Whether anything is stored under `key`, of whatever kind.
     bool contains(const QString& key) const;
+    // What is stored under `key` exactly as the file holds it (compact JSON),
+    // of whatever kind or form; nothing when the key is absent.
+    std::optional<QByteArray> storedForm(const QString& key) const;
 
     QString filePath() const { return m_filePath; }
 
+    // Identity of the file on disk, to notice that another writer replaced it.
+    struct FileStamp {
+        qint64 device = -1, inode = -1, size = -1, modifiedNs = -1, changedNs = -1;
+        bool operator==(const FileStamp&) const = default;
+    };
+
 private:
     std::optional<QString> text(const QString& key, const QString& type) const;
-    void store(const QString& key, const QString& type, const QString& text);
-    void load();
-    bool writeLocked();
-    bool setCorruptFileAsideLocked();
+    void store(const QString& key, const std::optional<QJsonValue>& entry);
+    void refreshLocked() const;
 
     const QString m_filePath;
     mutable std::mutex m_mutex;
-    QJsonObject m_values;
-    bool m_corruptFileOnDisk = false;
+    mutable QJsonObject m_values;
+    mutable FileStamp m_stamp;
 };

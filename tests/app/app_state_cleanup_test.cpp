@@ -1,4 +1,6 @@
 #include "app/app_state_fixture.h"
+#include "engine/app_format.h"
+#include "platform/trash.h"
 
 namespace {
 
@@ -58,6 +60,20 @@ protected:
     void restore(const QUuid& id) {
         toastsBefore = spy.toasts().size();
         state->restoreHistoryEntry(id);
+    }
+
+    // The same findings, moved by the real Trash mover into the real Trash.
+    void useTheRealTrash() {
+        const AppServices live = AppServices::live();
+        services.moveFindingToTrash = live.moveFindingToTrash;
+        services.restoreFromTrash = live.restoreFromTrash;
+        services.findInTrash = live.findInTrash;
+        services.recordedOriginal = live.recordedOriginal;
+        remake();
+    }
+    static QString recordOf(const QString& trashPath) {
+        const QFileInfo item(trashPath);
+        return QFileInfo(item.path()).path() + "/info/" + item.fileName() + ".trashinfo";
     }
 
     QStringList alerts;
@@ -273,11 +289,7 @@ TEST_F(CleanupTest, UndoNeverTakesAnEarlierUnrelatedRemoval) {
 
 TEST_F(CleanupTest, ARemovalRecordedWhileAnUndoRunsStaysUndoable) {
     Latch release;
-    const auto restoreFromTrash = services.restoreFromTrash;
-    services.restoreFromTrash = [&release, restoreFromTrash](const TrashRecord& record) {
-        release.wait();
-        return restoreFromTrash(record);
-    };
+    services.restoreFromTrash = heldBy(release, services.restoreFromTrash);
     state.reset();
     make();
     A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000)});
@@ -334,19 +346,112 @@ TEST_F(CleanupTest, ItemsWhoseTrashPathIsGoneAreLookedUpByOriginalPath) {
     EXPECT_TRUE(state->history().isEmpty());
 }
 
+// Once the Trash is emptied, an unrelated item may take the freed name: the
+// entry's recorded place then holds someone else's item, which stays put.
+TEST_F(CleanupTest, ARestoreNeverTakesAnotherItemThatReusedTheTrashName) {
+    useTheRealTrash();
+    pick({"Slack"});
+    clean();
+    const HistoryEntry entry = state->history().at(0);
+    const QString trashPath = entry.trashPaths.at(0);
+    ASSERT_TRUE(QDir(trashPath).removeRecursively());
+    ASSERT_TRUE(QFile::remove(recordOf(trashPath)));
+    home.writeFile("Documents/Slack/notes.txt", 10);
+    ASSERT_EQ(Trash::moveToTrash(home.file("Documents/Slack")).trashPath, trashPath);
+
+    restore(entry.id);
+    waitForRestore();
+    QTest::qWait(100);
+    EXPECT_EQ(spy.toasts().last(), "Those items are no longer in the Trash. Empty Trash may have removed them.");
+    EXPECT_FALSE(QFileInfo::exists(home.file("Library/Caches/Slack")));
+    EXPECT_TRUE(QFileInfo::exists(trashPath + "/notes.txt"));
+    EXPECT_TRUE(QFileInfo::exists(recordOf(trashPath)));
+    EXPECT_EQ(state->history().size(), 1);
+}
+
+// A link goes to the Trash as the link, and a relative one that leads nowhere
+// from there still comes back.
+TEST_F(CleanupTest, ATrashedLinkComesBack) {
+    ASSERT_TRUE(QFile::link("Chrome", home.file("Library/Caches/current")));
+    A::setItems(*state,
+                {finding("current", 10, CacheSafety::safe, CacheCategory::apps, home.file("Library/Caches/current"))});
+    useTheRealTrash();
+    state->selectSafeOnly();
+    clean();
+    ASSERT_EQ(state->history().size(), 1);
+    EXPECT_FALSE(QFileInfo(home.file("Library/Caches/current")).isSymLink());
+
+    undo();
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Restored to the original locations · " + AppFormat::bytes(10) + ".");
+    EXPECT_EQ(QFileInfo(home.file("Library/Caches/current")).symLinkTarget(), home.file("Library/Caches/Chrome"));
+    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Chrome/data.bin")));
+}
+
+TEST_F(CleanupTest, ACleanupRefusesWhileAScanRuns) {
+    pick({"Chrome", "Slack"});
+    Latch release;
+    services.scanCaches = heldBy(release, services.scanCaches);
+    remake();
+    const QList<CacheItem> items = state->items();
+    const QSet<QUuid> picks = state->selected();
+    state->startScan();
+    A::setItems(*state, items); // the scan cleared them
+    A::setSelected(*state, picks);
+    bool called = false;
+    state->performCleanup(true, [&called] { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(state->isCleaning());
+    release.open();
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    EXPECT_TRUE(state->history().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Chrome/data.bin")));
+}
+
+TEST_F(CleanupTest, ASecondCleanupWhileOneRunsMovesNothing) {
+    pick({"Chrome"});
+    Latch release;
+    services.moveFindingToTrash = heldBy(release, services.moveFindingToTrash);
+    remake();
+    bool first = false;
+    state->performCleanup(true, [&first] { first = true; });
+    EXPECT_TRUE(state->hasRemovalInFlight());
+    bool second = false;
+    state->performCleanup(true, [&second] { second = true; });
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(first);
+    release.open();
+    ASSERT_TRUE(testing_support::waitUntil([&first] { return first; }));
+    EXPECT_EQ(world->origins.size(), 1);
+    EXPECT_FALSE(state->hasRemovalInFlight());
+    EXPECT_EQ(state->history().size(), 1);
+}
+
+TEST_F(CleanupTest, ARestoreInFlightIsVisibleForItsEntryOnly) {
+    pick({"Chrome", "Slack"});
+    clean();
+    const QUuid id = state->history().at(0).id;
+    Latch release;
+    services.restoreFromTrash = heldBy(release, services.restoreFromTrash);
+    remake();
+    EXPECT_FALSE(state->hasRemovalInFlight());
+    restore(id);
+    EXPECT_TRUE(state->isRestoring(id));
+    EXPECT_FALSE(state->isRestoring(QUuid::createUuid()));
+    EXPECT_TRUE(state->hasRemovalInFlight());
+    release.open();
+    waitForRestore();
+    EXPECT_FALSE(state->isRestoring(id));
+    EXPECT_FALSE(state->hasRemovalInFlight());
+}
+
 TEST_F(CleanupTest, ASecondPressWhileRestoringIsIgnored) {
     pick({"Chrome", "Slack"});
     clean();
     Latch release;
-    const auto restoreFromTrash = services.restoreFromTrash;
-    services.restoreFromTrash = [&release, restoreFromTrash](const TrashRecord& record) {
-        release.wait();
-        return restoreFromTrash(record);
-    };
+    services.restoreFromTrash = heldBy(release, services.restoreFromTrash);
     const QList<HistoryEntry> history = state->history();
-    state.reset();
-    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument(history));
-    make();
+    remake();
     restore(history.at(0).id);
     state->restoreHistoryEntry(history.at(0).id);
     release.open();

@@ -4,6 +4,7 @@
 #include "app/notification_spy.h"
 #include "app/notifications.h"
 #include "app/settings_store.h"
+#include "engine/map_palette.h"
 #include "platform/dispatch.h"
 #include "platform/json.h"
 #include "platform/user_defaults.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QSemaphore>
 #include <gtest/gtest.h>
@@ -33,14 +35,16 @@ public:
     static void setApps(AppState& s, QList<AppLeftover> apps) { s.m_apps = std::move(apps); }
     static void setMap(AppState& s, std::optional<QList<MapSlice>> map) { s.m_storageMapSlices = std::move(map); }
     static void setDisk(AppState& s, DiskInfo disk) { s.m_disk = disk; }
-    static void setScanning(AppState& s, bool on) { s.m_isScanning = on; }
+    static void setScanning(AppState& s, bool on) { s.m_scan.m_scanning = on; }
     static void setCleaning(AppState& s, bool on) { s.m_isCleaning = on; }
     static void setScanProgress(AppState& s, ScanProgress progress) { s.m_scanProgress = std::move(progress); }
-    static void setMeasuringStorageMap(AppState& s, bool on) { s.m_isMeasuringStorageMap = on; }
-    static double junkScanFraction(const AppState& s) { return s.m_junkScanFraction; }
-    static double mapScanFraction(const AppState& s) { return s.m_mapScanFraction; }
-    static qint64 storageMapGeneration(const AppState& s) { return s.m_storageMapGeneration; }
-    static std::optional<QUuid> lastTrashEntryID(const AppState& s) { return s.m_lastTrashEntryID; }
+    static void setMeasuringStorageMap(AppState& s, bool on) { s.m_scan.m_measuring = on; }
+    static double junkScanFraction(const AppState& s) { return s.m_scan.blend().probesFraction(); }
+    static double mapScanFraction(const AppState& s) { return s.m_scan.blend().mapFraction(); }
+    static qint64 storageMapGeneration(const AppState& s) { return s.m_scan.storageMapGeneration(); }
+    static std::optional<QUuid> lastTrashEntryID(const AppState& s) {
+        return s.m_removals.undo() ? std::optional(s.m_removals.undo()->entryID) : std::nullopt;
+    }
 };
 
 // A one-way signal between a test and a fake running on a background thread.
@@ -59,6 +63,15 @@ private:
     QSemaphore m_semaphore;
 };
 
+// `work`, made to wait for `latch` first: a background step the test releases.
+template <typename R, typename... Args>
+std::function<R(Args...)> heldBy(Latch& latch, std::function<R(Args...)> work) {
+    return [&latch, work = std::move(work)](Args... args) {
+        latch.wait();
+        return work(args...);
+    };
+}
+
 // The world the fake services act on: scripted probe results, a clock and a
 // Trash that is a plain folder of the temporary home.
 struct FakeWorld {
@@ -72,6 +85,7 @@ struct FakeWorld {
     QStringList refusedPaths; // the fake mover fails these
     std::atomic<int> cacheScans = 0, largeFileScans = 0, appScans = 0, mapMeasures = 0, restores = 0;
     QString trashFolder;
+    QHash<QString, QString> origins; // Trash path -> original path, as the Trash records it
 
     // Moves `path` into the fake Trash under a free name.
     TrashOutcome moveToTrash(const QString& path) {
@@ -85,6 +99,7 @@ struct FakeWorld {
             target = trashFolder + "/" + name + " " + QString::number(n);
         if (!QDir().rename(path, target))
             return {std::nullopt, QStringLiteral("Cannot move ") + path};
+        origins.insert(target, path);
         return {target, std::nullopt};
     }
 };
@@ -102,7 +117,7 @@ inline CacheItem finding(const QString& name, qint64 bytes, CacheSafety safety =
 }
 
 inline MapSlice slice(const QString& name, qint64 bytes, QList<MapChild> children = {}) {
-    return MapSlice{QUuid::createUuid(), name, bytes, Theme::mapColor(name), std::move(children)};
+    return MapSlice{QUuid::createUuid(), name, bytes, MapPalette::mapColor(name), std::move(children)};
 }
 
 inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
@@ -161,6 +176,12 @@ inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
         return std::nullopt;
     };
     s.findInTrash = [](const QString&) -> std::optional<QString> { return std::nullopt; };
+    s.recordedOriginal = [world](const QString& trashPath) -> std::optional<QString> {
+        QMutexLocker lock(&world->mutex);
+        if (!world->origins.contains(trashPath))
+            return std::nullopt;
+        return world->origins.value(trashPath);
+    };
     s.now = [world] {
         QMutexLocker lock(&world->mutex);
         return world->now;
@@ -193,6 +214,16 @@ protected:
     AppState& make() {
         state = std::make_unique<AppState>(services);
         return *state;
+    }
+    // A new state on the services as they are now, with the same findings and
+    // picks; the history comes back from the preferences.
+    void remake() {
+        const QList<CacheItem> items = state->items();
+        const QSet<QUuid> picks = state->selected();
+        state.reset();
+        make();
+        AppStateTestAccess::setItems(*state, items);
+        AppStateTestAccess::setSelected(*state, picks);
     }
     // Runs a whole combined scan with what the world holds.
     void scanToEnd() {

@@ -1,4 +1,6 @@
 #include "app/app_state_fixture.h"
+#include "engine/scan_cache.h"
+#include "support/files.h"
 
 namespace {
 
@@ -68,8 +70,9 @@ TEST_F(PersistenceTest, RestoresTheLastScanWithSafePicksAndColoursByName) {
 
     const QList<MapSlice> map = *state->storageMapSlices();
     const std::vector<std::pair<QString, QColor>> expected = {
-        {"Apps", Theme::mapApps()},       {"Photos & Media", Theme::mapPhotos()}, {"iCloud Drive", Theme::mapICloud()},
-        {"Messages", Theme::mapICloud()}, {"Other", Theme::mapOther()},           {"Free", Theme::mapFree()}};
+        {"Apps", MapPalette::mapApps()},           {"Photos & Media", MapPalette::mapPhotos()},
+        {"iCloud Drive", MapPalette::mapICloud()}, {"Messages", MapPalette::mapICloud()},
+        {"Other", MapPalette::mapOther()},         {"Free", MapPalette::mapFree()}};
     ASSERT_EQ(map.size(), qsizetype(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(map[i].name, expected[i].first);
@@ -79,6 +82,27 @@ TEST_F(PersistenceTest, RestoresTheLastScanWithSafePicksAndColoursByName) {
     // The live disk replaces the cached figures, and "Free" follows it.
     EXPECT_EQ(state->disk(), world->disk);
     EXPECT_EQ(map.last().bytes, world->disk.free);
+}
+
+// Stored byte counts may be any 64-bit number: the totals saturate.
+TEST_F(PersistenceTest, HugeStoredCountsSaturateTheTotals) {
+    constexpr qint64 kHuge = 5'000'000'000'000'000'000;
+    ScanCache cache = cacheSavedSecondsAgo(10);
+    cache.items = {finding("A", kHuge), finding("B", kHuge, CacheSafety::askFirst, CacheCategory::developer)};
+    cache.largeFiles = {LargeFileItem{QUuid::createUuid(), "a", "~", "/h/a", kHuge, "1 year", "Movie"},
+                        LargeFileItem{QUuid::createUuid(), "b", "~", "/h/b", kHuge, "1 year", "Movie"}};
+    cache.apps = {AppLeftover{QUuid::createUuid(), "X", kHuge, 0, "today", "/Applications/X.app"},
+                  AppLeftover{QUuid::createUuid(), "Y", kHuge, 0, "today", "/Applications/Y.app"}};
+    store(cache);
+    make();
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(state->scanProgress().foundBytes, kMax);
+    EXPECT_EQ(state->totalFoundBytes(), kMax);
+    EXPECT_EQ(state->safeBytes(), kHuge);
+    EXPECT_EQ(state->largeFilesBytes(), kMax);
+    EXPECT_EQ(state->appsBytes(), kMax);
+    state->selectSafeOnly();
+    EXPECT_EQ(state->selectedBytes(), kHuge);
 }
 
 TEST_F(PersistenceTest, ACacheWithoutFindingsOrMapStillCountsAsAMap) {
@@ -124,7 +148,7 @@ TEST_F(PersistenceTest, SavedScanCacheLoadsBackAsItWasSaved) {
     state.reset();
     make();
     EXPECT_EQ(state->items(), items);
-    EXPECT_EQ(state->storageMapSlices()->at(0).color, Theme::mapDocuments());
+    EXPECT_EQ(state->storageMapSlices()->at(0).color, MapPalette::mapDocuments());
 }
 
 TEST_F(PersistenceTest, NoMapIsSavedAsAnEmptyList) {
@@ -149,6 +173,56 @@ TEST_F(PersistenceTest, UnreadableDocumentsAreIgnoredAndKeptAside) {
     EXPECT_EQ(UserDefaults::standard().data(AppState::unreadableKey(AppState::historyKey)), history);
     EXPECT_EQ(UserDefaults::standard().data(AppState::unreadableKey(AppState::scanCacheKey)), cache);
     EXPECT_EQ(decodeHistoryDocument(*UserDefaults::standard().data(AppState::historyKey)), QList<HistoryEntry>{});
+}
+
+// A stored history that is not data at all is kept aside too, in the form the
+// preferences hold it, before the next save replaces it.
+TEST_F(PersistenceTest, EveryUndecodableFormIsKeptAside) {
+    const struct {
+        const char* what;
+        QByteArray stored;
+    } cases[] = {
+        {"text", R"({"type":"string","value":"[]"})"},
+        {"a bare array", R"([{"id":"x"}])"},
+        {"broken base64", R"({"type":"data","value":"%%%"})"},
+        {"a number", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::writeFile(UserDefaults::standardFilePath(), R"({"duskmere.history.v1": )" + c.stored +
+                                                                         R"(, "duskmere.scanCache.v1": )" + c.stored +
+                                                                         "}");
+        UserDefaults::resetStandardForTesting();
+        make();
+        EXPECT_TRUE(state->history().isEmpty());
+        EXPECT_TRUE(state->items().isEmpty());
+        state->saveHistory();
+        state->saveScanCache();
+        EXPECT_EQ(UserDefaults::standard().data(AppState::unreadableKey(AppState::historyKey)), c.stored);
+        EXPECT_EQ(UserDefaults::standard().data(AppState::unreadableKey(AppState::scanCacheKey)), c.stored);
+        state.reset();
+    }
+}
+
+TEST_F(PersistenceTest, EntriesSharingAnIdAreRestoredOneAtATime) {
+    const QString first = home.writeFile("Library/Caches/First/data", 10);
+    const QString second = home.writeFile("Library/Caches/Second/data", 10);
+    const QUuid shared = QUuid::createUuid();
+    const QString firstTrash = *world->moveToTrash(first).trashPath;
+    const QString secondTrash = *world->moveToTrash(second).trashPath;
+    const HistoryEntry a{shared, world->now, 10, "First", {first}, {firstTrash}, {"First"}, false};
+    const HistoryEntry b{shared, world->now, 20, "Second", {second}, {secondTrash}, {"Second"}, false};
+    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument({a, b}));
+    make();
+    ASSERT_EQ(state->history().size(), 2);
+    EXPECT_NE(state->history().at(0).id, state->history().at(1).id);
+
+    state->restoreHistoryEntry(shared);
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !spy.toasts().isEmpty(); }));
+    ASSERT_EQ(state->history().size(), 1);
+    EXPECT_EQ(state->history().at(0).summary, "Second");
+    EXPECT_TRUE(QFileInfo::exists(first));
+    EXPECT_FALSE(QFileInfo::exists(second));
 }
 
 TEST_F(PersistenceTest, HistoryLoadsAtCreationNewestFirst) {

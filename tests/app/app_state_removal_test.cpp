@@ -108,6 +108,30 @@ TEST_F(RemovalTest, APartialRecycleRemovesWhatMovedAndKeepsTheRest) {
     ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
 }
 
+// Large-file removals set no busy flag of their own, but count as a removal in flight.
+TEST_F(RemovalTest, ALargeFileRemovalIsInFlightUntilItReports) {
+    Latch release;
+    services.recycle = heldBy(release, services.recycle);
+    make();
+    A::setLargeFiles(*state, {file("Movies/a.mov", 100)});
+    pickAll();
+    Result r;
+    state->trashSelectedLargeFiles([this, &r](qint64 bytes, const std::optional<QString>& message) {
+        EXPECT_FALSE(state->hasRemovalInFlight());
+        r = {true, bytes, message};
+    });
+    EXPECT_TRUE(state->hasRemovalInFlight());
+    EXPECT_FALSE(state->isBusy());
+    release.open();
+    ASSERT_TRUE(testing_support::waitUntil([&r] { return r.called; }));
+    EXPECT_EQ(r.bytes, 100);
+    EXPECT_FALSE(state->hasRemovalInFlight());
+
+    // A refusal never counts as in flight.
+    state->trashSelectedLargeFiles([](qint64, const std::optional<QString>&) {});
+    EXPECT_FALSE(state->hasRemovalInFlight());
+}
+
 TEST_F(RemovalTest, RecycleResultsMatchAtPathBoundariesAndCreditEachFileOnce) {
     const LargeFileItem film = file("Movies/film2.mov", 50), other = file("Movies/other.mov", 9);
     home.writeFile("Movies/Project.fcpbundle/data", 40);
@@ -198,8 +222,11 @@ TEST_F(RemovalTest, UninstallMovesTheBundleAndTheAppsInsideIt) {
     EXPECT_EQ(state->history().at(0).summary, "Studio and leftovers");
     EXPECT_TRUE(UserDefaults::standard().contains(AppState::scanCacheKey));
 
+    // The bundle is back before the restore reports on the main thread: wait for its toast.
+    const qsizetype toasts = spy.toasts().size();
     state->undoLastCleanup();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return QFileInfo::exists(studio.bundlePath); }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return spy.toasts().size() > toasts; }));
+    EXPECT_TRUE(QFileInfo::exists(studio.bundlePath));
     ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
     EXPECT_TRUE(state->history().isEmpty());
 }

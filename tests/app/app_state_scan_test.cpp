@@ -1,4 +1,5 @@
 #include "app/app_state_fixture.h"
+#include "engine/app_format.h"
 
 #include <cmath>
 
@@ -234,7 +235,7 @@ TEST_F(ScanTest, SettingsReachTheProbes) {
     openEverything();
     scanToEnd();
     EXPECT_EQ(thresholds, QList<qint64>({50'000'000}));
-    EXPECT_EQ(scanOptions.protectedPaths, QStringList({"/h/keep"}));
+    EXPECT_EQ(scanOptions.protectedPaths, NeverTouch::ProtectedPaths({"/h/keep"}));
     EXPECT_FALSE(scanOptions.includeBuilders);
     EXPECT_TRUE(scanOptions.includeEveryday);
     EXPECT_EQ(scanOptions.home, QDir::homePath());

@@ -27,13 +27,6 @@ TEST(CacheCatalog, RowsKeepTheirGroupsSafetyAndOrder) {
     EXPECT_EQ(rows[24].willComeBack, QStringLiteral("Cannot be rebuilt. Keep one recent backup."));
 }
 
-TEST(CacheCatalog, TwentyFourFragments) {
-    const QStringList& fragments = CacheCatalog::blockedPathFragments();
-    ASSERT_EQ(fragments.size(), 24);
-    EXPECT_EQ(fragments.first(), QStringLiteral("Keychains"));
-    EXPECT_EQ(fragments.last(), QStringLiteral("wallet.dat"));
-}
-
 TEST(KindNames, FirstMatchingGroupOrCategory) {
     const struct {
         QString name;

@@ -21,14 +21,6 @@ int trashInfoCount() {
     return int(QDir(trashFolder() + "/info").entryList({"*.trashinfo"}, QDir::Files | QDir::Hidden).size());
 }
 
-TEST(CacheCleanerRoots, TwentyOneRootsSeventeenUnderHome) {
-    const QStringList roots = CacheCleaner::allowedRoots(QStringLiteral("/Users/a"));
-    ASSERT_EQ(roots.size(), 21);
-    EXPECT_EQ(roots.filter(QRegularExpression("^/Users/a/")).size(), 17);
-    EXPECT_EQ(roots.first(), QStringLiteral("/Users/a/Library/Caches"));
-    EXPECT_EQ(roots.last(), QStringLiteral("/private/var/folders"));
-}
-
 TEST(CacheCleanerRoots, PermissionTest) {
     testing_support::TempHome home;
     const QString h = home.path();
@@ -201,6 +193,36 @@ TEST(CacheCleaner, FailedMoveReportsTheFileSystemAndDeletesNothing) {
         EXPECT_EQ(error.kind(), CacheCleaner::CleanError::Kind::fileSystem);
         EXPECT_FALSE(error.message().isEmpty());
     }
+}
+
+// A link never carries a move outside the allowed folders or onto a
+// never-touch place; the link itself may go (it is moved as the link).
+TEST(CacheCleaner, LinksAreJudgedWhereTheyReallyLead) {
+    testing_support::TempHome home;
+    writeFile(home.file(".ssh/config"), "Host *");
+    writeFile(home.file("Library/Keychains/login.keychain-db"), "secret");
+    writeFile(home.file("Documents/thesis.txt"), "thesis");
+    QDir().mkpath(home.file(".cache"));
+    ASSERT_TRUE(QFile::link(home.file(".ssh"), home.file(".cache/keys")));
+    ASSERT_TRUE(QFile::link(home.path(), home.file("Library/Caches")));
+
+    for (const QString& path : {home.file(".cache/keys/config"), home.file("Library/Caches/Library/Keychains"),
+                                home.file("Library/Caches/Documents/thesis.txt"), home.file("Library/Caches/Documents"),
+                                home.file("Library/Caches/.cache/keys/config")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(CacheCleaner::isAllowed(path));
+        EXPECT_THROW(CacheCleaner::moveToTrash(path), CacheCleaner::CleanError);
+    }
+    EXPECT_EQ(readFile(home.file(".ssh/config")), "Host *");
+    EXPECT_EQ(readFile(home.file("Library/Keychains/login.keychain-db")), "secret");
+    EXPECT_EQ(readFile(home.file("Documents/thesis.txt")), "thesis");
+    EXPECT_EQ(trashInfoCount(), 0);
+
+    // The link itself lies in an allowed folder: it goes, and what it led to stays.
+    const std::optional<QString> moved = CacheCleaner::moveToTrash(home.file(".cache/keys"));
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(QFileInfo(*moved).isSymLink());
+    EXPECT_EQ(readFile(home.file(".ssh/config")), "Host *");
 }
 
 } // namespace

@@ -2,38 +2,15 @@
 
 #include "support/temp_home.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr qint64 KiB = 1024;
-
-TEST(CacheScannerBlocked, NeverTouchRules) {
-    const struct {
-        QString path;
-        bool blocked;
-    } cases[] = {
-        {"/Users/a/Library/Keychains/login.keychain-db", true},
-        {"/Users/a/project/.env", true},
-        {"/Users/a/project/.env.test", true},
-        {"/Users/a/.ssh", true},
-        {"/Users/a/.ssh/id_ed25519.pub", true},
-        {"/Users/a/keys/id_ecdsa_backup", true},
-        {"/Users/a/src/app/.github", true},
-        {"/Users/a/src/app/.git", true},
-        {"/Users/a/Library/Application Support/Code/User/settings.json", true},
-        {"/Users/a/Library/Caches/Google/Chrome/Default/Cookies.binarycookies", true},
-        {"/Users/a/Library/Caches/com.apple.Safari", false},
-        {"/Users/a/Library/caches/tokens", false}, // case matters
-        {"/Users/a/project/.envelope", true},      // the ".env" fragment is a plain substring
-        {"~/x/../.ssh", true},
-        {"/Users/a/Library/Caches/x/..//./Yarn/", false},
-        {"/Users/a/Library/Caches/Keychains/../Yarn", false}, // judged on the standardized form
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CacheScanner::isBlocked(c.path), c.blocked) << qPrintable(c.path);
-}
 
 // The system locations of the catalog; on a machine that has them the totals differ.
 bool systemLocationsAbsent() {
@@ -73,7 +50,7 @@ struct ScanRun {
 ScanRun scan(const testing_support::TempHome& home, bool everyday = true, bool builders = true, bool backups = true,
              const QStringList& protectedPaths = {}) {
     ScanRun run;
-    run.items = CacheScanner::scan(home.path(), everyday, builders, backups, protectedPaths,
+    run.items = CacheScanner::scan(home.path(), everyday, builders, backups, NeverTouch::ProtectedPaths(protectedPaths),
                                    [&run](const ScanProgress& p) { run.reports.append(p); });
     return run;
 }
@@ -229,6 +206,41 @@ TEST_F(CacheScannerTest, UnlistableExpandableRowIsOneCandidate) {
     ASSERT_EQ(run.items.size(), 1);
     EXPECT_EQ(run.items[0].name, QStringLiteral("Developer cache (~/.cache)"));
     EXPECT_EQ(run.items[0].path, home.file(".cache"));
+}
+
+// A link never carries the scan outside the allowed folders: not a cache
+// folder that leads to the home folder or to another disk, not a row that is
+// a link, not a child that leads elsewhere.
+TEST_F(CacheScannerTest, LinksNeverCarryTheScanElsewhere) {
+    home.writeFile("Library/Keychains/login.keychain-db", 1100 * KiB);
+    home.writeFile("Documents/thesis/draft", 1100 * KiB);
+    home.writeFile("Library/Caches/real.app/data", 1100 * KiB);
+    const QTemporaryDir otherDisk;
+    ASSERT_TRUE(otherDisk.isValid());
+    QDir().mkpath(otherDisk.path() + "/big");
+    {
+        QFile big(otherDisk.path() + "/big/blob");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(1100 * KiB, 'd'));
+    }
+    const struct {
+        const char* what;
+        QString link;
+        QString target;
+    } cases[] = {
+        {"~/.cache leads home", ".cache", home.path()},
+        {"~/.cache leads to another disk", ".cache", otherDisk.path()},
+        {"a plain row leads to Documents", ".npm", home.file("Documents")},
+        {"a child leads to Documents", "Library/Caches/thesis", home.file("Documents/thesis")},
+        {"a child leads to the keychains", "Library/Caches/keys", home.file("Library/Keychains")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::link(c.target, home.file(c.link)));
+        const ScanRun run = scan(home);
+        EXPECT_EQ(run.names(), QStringList{"real.app"});
+        QFile::remove(home.file(c.link));
+    }
 }
 
 } // namespace

@@ -168,7 +168,7 @@ TEST(StorageMapProbe, MeasureAreasAndProgress) {
     QStringList names;
     for (const MapSlice& s : result.slices) {
         names << s.name;
-        EXPECT_EQ(s.color, Theme::mapColor(s.name));
+        EXPECT_EQ(s.color, MapPalette::mapColor(s.name));
         for (const MapChild& c : s.children)
             EXPECT_GT(c.bytes, 0);
     }

@@ -353,9 +353,10 @@ TEST(MapRecords, EqualityAndFreshIds) {
     other.bytes += 1;
     EXPECT_NE(other, sampleChild());
     EXPECT_NE(MapChild{}.id, MapChild{}.id);
-    const MapSlice slice{.name = "Apps", .bytes = 5, .color = Theme::mapColor("Apps"), .children = {sampleChild()}};
+    const MapSlice slice{
+        .name = "Apps", .bytes = 5, .color = MapPalette::mapColor("Apps"), .children = {sampleChild()}};
     EXPECT_FALSE(slice.id.isNull());
-    EXPECT_EQ(slice.color, Theme::mapApps());
+    EXPECT_EQ(slice.color, MapPalette::mapApps());
 }
 
 TEST(RecordEquality, LargeFilesAndAppsCompareEveryField) {

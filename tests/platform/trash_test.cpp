@@ -1,8 +1,11 @@
 #include "platform/trash.h"
+#include "platform/trash_info.h"
+#include "support/child_process.h"
 #include "support/files.h"
 
 #include "support/temp_home.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +14,7 @@
 
 #include <ostream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -40,6 +44,24 @@ QByteArray recordedPath(const QString& trashPath) {
         if (line.startsWith("Path="))
             return line.mid(5);
     return {};
+}
+
+// The text a link holds, not what it leads to.
+QString linkText(const QString& link) {
+    char buffer[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), buffer, sizeof buffer);
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(buffer, n));
+}
+
+// Puts an item and its record into the home Trash as another tool would;
+// returns where the item is.
+QString plant(const testing_support::TempHome& home, const char* name, const QByteArray& record, bool withItem = true) {
+    const QString trash = home.file(QStringLiteral(".local/share/Trash"));
+    const QString item = trash + QStringLiteral("/files/") + QLatin1String(name);
+    if (withItem)
+        writeFile(item, "x");
+    writeFile(trash + QStringLiteral("/info/") + QLatin1String(name) + QStringLiteral(".trashinfo"), record);
+    return item;
 }
 
 QString homeTrashFiles(const testing_support::TempHome& home) {
@@ -153,7 +175,6 @@ TEST(TrashFind, MatchesWholePathsOnlyAndSkipsBrokenRecords) {
     EXPECT_EQ(Trash::findByOriginalPath(QString()), std::nullopt);
 
     // Records written by other tools: unescaped, escaped, broken, or orphaned.
-    const QString trash = home.file(QStringLiteral(".local/share/Trash"));
     const QByteArray homeBytes = QFile::encodeName(home.path());
     const struct {
         const char* name;
@@ -170,10 +191,7 @@ TEST(TrashFind, MatchesWholePathsOnlyAndSkipsBrokenRecords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString item = trash + QStringLiteral("/files/") + QLatin1String(c.name);
-        if (c.hasItem)
-            writeFile(item, "x");
-        writeFile(trash + QStringLiteral("/info/") + QLatin1String(c.name) + QStringLiteral(".trashinfo"), c.record);
+        const QString item = plant(home, c.name, c.record, c.hasItem);
         if (c.original) {
             EXPECT_EQ(Trash::findByOriginalPath(home.file(QString::fromUtf8(c.original))), item);
         }
@@ -306,4 +324,190 @@ TEST(TrashVolume, ItemOnAnotherFileSystem) {
         QFile::remove(path);
     for (const QString& trash : made)
         QDir(trash).removeRecursively();
+}
+
+// Qt's own move retried forever when it could not write the record; these
+// run in a child process so a hang fails the test instead of the suite.
+TEST(TrashMove, ANameTooLongForTheTrashGetsAShorterUniqueOne) {
+    testing_support::TempHome home;
+    const QString folder = home.file(QStringLiteral(".cache/long"));
+    const QString names[] = {QString(246, QLatin1Char('a')) + QStringLiteral(".txt"),
+                             QString(251, QLatin1Char('b')) + QStringLiteral(".txt"),
+                             QString(120, QChar(0x00e9)) + QStringLiteral(".log")}; // 244 bytes, 2-byte letters
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.size());
+        const QString original = folder + QLatin1Char('/') + name;
+        QStringList inTrash;
+        for (int copy = 0; copy < 2; ++copy) { // the second finds the short name taken
+            writeFile(original, QByteArray::number(copy));
+            const auto exit = testing_support::runInChild([&] { return Trash::moveToTrash(original).ok ? 0 : 1; });
+            ASSERT_EQ(exit, 0) << "the move hung or failed";
+            ASSERT_FALSE(exists(original));
+            const auto found = Trash::findByOriginalPath(original);
+            ASSERT_TRUE(found);
+            EXPECT_FALSE(inTrash.contains(*found));
+            inTrash << *found;
+            const QByteArray trashName = QFile::encodeName(QFileInfo(*found).fileName());
+            EXPECT_LE(trashName.size() + 10, 255);
+            EXPECT_TRUE(trashName.endsWith(QFile::encodeName(name.right(4))));
+            EXPECT_TRUE(QString::fromUtf8(trashName).isValidUtf16()) << "cut inside a character";
+            EXPECT_EQ(Trash::originalPathOf(*found), original);
+        }
+        const auto restored = Trash::restore(inTrash.last(), original);
+        ASSERT_TRUE(restored.ok) << restored.error.toStdString();
+        EXPECT_EQ(readFile(original), "1");
+        QFile::remove(original);
+    }
+}
+
+TEST(TrashMove, ATrashThatCannotTakeTheItemFailsAtOnceAndLeavesIt) {
+    const struct {
+        const char* what;
+        const char* fileInTheWay; // under the data folder
+    } cases[] = {
+        {"info is a file", "Trash/info"},
+        {"files is a file", "Trash/files"},
+        {"the Trash is a file", "Trash"},
+        {"the data folder is a file", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempHome home;
+        const QString data = home.file(QStringLiteral(".local/share"));
+        writeFile(data + (*c.fileInTheWay ? QLatin1Char('/') + QLatin1String(c.fileInTheWay) : QString()), "x");
+        const QString original = home.file(QStringLiteral(".cache/tool/blob"));
+        writeFile(original, "kept");
+        const QString work = home.makeDir(QStringLiteral("work"));
+
+        // A desktop start runs in the home folder: nothing may land in ./files.
+        const auto exit = testing_support::runInChild([&] {
+            if (::chdir(QFile::encodeName(work).constData()) != 0)
+                return 3;
+            const auto moved = Trash::moveToTrash(original);
+            return moved.ok ? 1 : moved.error.isEmpty() ? 2 : 0;
+        });
+        EXPECT_EQ(exit, 0) << "hung, moved, or failed without a message";
+        EXPECT_EQ(readFile(original), "kept");
+        EXPECT_TRUE(QDir(work).isEmpty());
+    }
+}
+
+// Only the line ending goes: the spaces and tabs at either end of an
+// unescaped name are part of it.
+TEST(TrashFind, RecordsKeepTheSpacesOfTheirNames) {
+    testing_support::TempHome home;
+    const QByteArray h = QFile::encodeName(home.path());
+    const struct {
+        const char* name;
+        QByteArray record;
+        QString original;
+    } cases[] = {
+        {"trailing", "[Trash Info]\nPath=" + h + "/name \t\nDeletionDate=2024-01-01T00:00:00\n", "/name \t"},
+        {"leading", "[Trash Info]\nPath=" + h + "/ lead\n", "/ lead"},
+        {"crlf", "[Trash Info]\r\nPath=" + h + "/dos%20name\r\nDeletionDate=2024-01-01T00:00:00\r\n", "/dos name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = plant(home, c.name, c.record);
+        EXPECT_EQ(Trash::findByOriginalPath(home.path() + c.original), item);
+        EXPECT_EQ(Trash::originalPathOf(item), home.path() + c.original);
+    }
+    EXPECT_EQ(Trash::findByOriginalPath(home.file(QStringLiteral("name"))), std::nullopt);
+}
+
+// A restore handed a path outside any Trash touches nothing there: not the
+// item, and not a ".trashinfo" file next to it.
+TEST(TrashRestore, OnlyFromAKnownTrash) {
+    testing_support::TempHome home;
+    const QString exportFolder = home.file(QStringLiteral("Documents/export"));
+    writeFile(exportFolder + QStringLiteral("/files/report.txt"), "report");
+    writeFile(exportFolder + QStringLiteral("/info/report.txt.trashinfo"), "notes");
+    const QString destination = home.file(QStringLiteral("Library/Caches/report.txt"));
+    QDir().mkpath(QFileInfo(destination).path());
+
+    const auto restored = Trash::restore(exportFolder + QStringLiteral("/files/report.txt"), destination);
+    EXPECT_FALSE(restored.ok);
+    EXPECT_FALSE(restored.error.isEmpty());
+    EXPECT_FALSE(exists(destination));
+    EXPECT_EQ(readFile(exportFolder + QStringLiteral("/files/report.txt")), "report");
+    EXPECT_EQ(readFile(exportFolder + QStringLiteral("/info/report.txt.trashinfo")), "notes");
+    EXPECT_EQ(Trash::originalPathOf(exportFolder + QStringLiteral("/files/report.txt")), std::nullopt);
+
+    // Not a Trash either: a folder named like one, nested deeper.
+    const QString fake = home.file(QStringLiteral("Trash/files/x"));
+    writeFile(fake, "x");
+    EXPECT_FALSE(Trash::restore(fake, home.file(QStringLiteral("x"))).ok);
+    EXPECT_TRUE(exists(fake));
+}
+
+// A link is moved as the link: its target stays, and it comes back as a link.
+TEST(TrashMove, LinksMoveAsLinks) {
+    testing_support::TempHome home;
+    const QString target = home.file(QStringLiteral("Documents/thesis.txt"));
+    writeFile(target, "thesis");
+    const struct {
+        const char* name;
+        QString pointsTo;
+    } cases[] = {{"absolute", target},
+                 {"relative", QStringLiteral("../../Documents/thesis.txt")},
+                 {"dangling", QStringLiteral("nowhere")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString link = home.file(QStringLiteral("Library/Caches/") + QLatin1String(c.name));
+        QDir().mkpath(QFileInfo(link).path());
+        ASSERT_TRUE(QFile::link(c.pointsTo, link));
+        const auto moved = Trash::moveToTrash(link);
+        ASSERT_TRUE(moved.ok) << moved.error.toStdString();
+        EXPECT_EQ(linkText(moved.trashPath), c.pointsTo);
+        EXPECT_EQ(readFile(target), "thesis");
+        EXPECT_EQ(Trash::findByOriginalPath(link), moved.trashPath);
+        EXPECT_EQ(Trash::originalPathOf(moved.trashPath), link);
+
+        const auto restored = Trash::restore(moved.trashPath, link);
+        ASSERT_TRUE(restored.ok) << restored.error.toStdString();
+        EXPECT_EQ(linkText(link), c.pointsTo);
+    }
+    EXPECT_EQ(readFile(target), "thesis");
+}
+
+TEST(TrashMove, RecordsAreEscapedDatedAndPrivate) {
+    testing_support::TempHome home;
+    const QString original = home.file(QStringLiteral("Library/Logs/a b%41.log"));
+    const QString trashPath = trashed(original, "x");
+    const QByteArray record = readFile(infoFor(trashPath));
+    EXPECT_TRUE(record.startsWith("[Trash Info]\nPath=")) << record.constData();
+    EXPECT_EQ(recordedPath(trashPath), QFile::encodeName(original).toPercentEncoding("/"));
+    EXPECT_TRUE(QDateTime::fromString(QString::fromLatin1(record.split('\n').value(2).mid(13)), Qt::ISODate).isValid())
+        << record.constData();
+    for (const QString& folder :
+         {QStringLiteral("Trash"), QStringLiteral("Trash/files"), QStringLiteral("Trash/info")}) {
+        struct stat info;
+        ASSERT_EQ(::stat(QFile::encodeName(home.file(QStringLiteral(".local/share/") + folder)).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder.toStdString();
+    }
+}
+
+TEST(TrashNames, TriesAreNumberedShortenedAndKeepTheExtension) {
+    const auto name = [](const QByteArray& n, int attempt, qsizetype limit = 245) {
+        return TrashInfo::nameForAttempt(n, attempt, limit);
+    };
+    EXPECT_EQ(name("report.pdf", 0), "report.pdf");
+    EXPECT_EQ(name("report.pdf", 1), "report 2.pdf");
+    EXPECT_EQ(name("report.pdf", 99), "report 100.pdf");
+    EXPECT_EQ(name(".bashrc", 1), ".bashrc 2");
+    EXPECT_EQ(name("archive.tar.gz", 2), "archive.tar 3.gz");
+    EXPECT_EQ(name("noext", 0, 3), "noe");
+    EXPECT_EQ(name("abcdef.txt", 0, 8), "abcd.txt");
+    EXPECT_EQ(name("abcdef.txt", 1, 8), "ab 2.txt");
+    // An "extension" longer than a type is part of the name.
+    const QByteArray longTail = "a." + QByteArray(40, 'x');
+    EXPECT_EQ(name(longTail, 0, 10), longTail.left(10));
+    // Never inside a character: "é" is two bytes.
+    EXPECT_EQ(name("\xc3\xa9\xc3\xa9\xc3\xa9.txt", 0, 8), "\xc3\xa9\xc3\xa9.txt");
+    EXPECT_EQ(name("\xc3\xa9\xc3\xa9\xc3\xa9.txt", 0, 9), "\xc3\xa9\xc3\xa9.txt");
+    // Late tries stay within the limit with a random tail.
+    const QByteArray late = name(QByteArray(300, 'z') + ".iso", 120);
+    EXPECT_LE(late.size(), 245);
+    EXPECT_TRUE(late.endsWith(".iso"));
+    EXPECT_NE(late, name(QByteArray(300, 'z') + ".iso", 121));
 }

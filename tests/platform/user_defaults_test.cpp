@@ -1,4 +1,5 @@
 #include "platform/user_defaults.h"
+#include "support/child_process.h"
 #include "support/files.h"
 
 #include "support/temp_home.h"
@@ -125,6 +126,59 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing) {
         for (int k = 0; k < kKeys; ++k)
             ASSERT_EQ(reloaded.integer(QString("t%1.k%2").arg(t).arg(k)), qint64(t) * 1000 + k);
     EXPECT_TRUE(QJsonDocument::fromJson(readFile(path)).isObject());
+}
+
+// Two running copies share the file: each write changes only its own key,
+// and each read sees what the other wrote.
+TEST_F(UserDefaultsTest, CopiesSharingTheFileKeepEachOthersKeys) {
+    UserDefaults first(path);
+    UserDefaults second(path);
+    first.setInteger("first", 1);
+    second.setInteger("second", 2);
+    first.setData("blob", "from first");
+    EXPECT_EQ(second.integer("first"), 1);
+    EXPECT_EQ(second.data("blob"), QByteArray("from first"));
+    second.remove("first");
+    EXPECT_FALSE(first.contains("first"));
+    EXPECT_EQ(first.integer("second"), 2);
+
+    const UserDefaults reloaded(path);
+    EXPECT_EQ(reloaded.integer("second"), 2);
+    EXPECT_EQ(reloaded.data("blob"), QByteArray("from first"));
+    EXPECT_FALSE(reloaded.contains("first"));
+}
+
+TEST_F(UserDefaultsTest, WritersInSeparateProcessesLoseNothing) {
+    constexpr int kProcesses = 3;
+    constexpr int kKeys = 60;
+    UserDefaults(path).setInteger("before", 1);
+    const auto exits = testing_support::runInChildren(
+        kProcesses,
+        [this](int process) {
+            UserDefaults defaults(path);
+            for (int k = 0; k < kKeys; ++k)
+                defaults.setInteger(QString("p%1.k%2").arg(process).arg(k), k);
+            return 0;
+        },
+        60000);
+    for (const auto& exit : exits)
+        ASSERT_EQ(exit, 0);
+    const UserDefaults reloaded(path);
+    EXPECT_EQ(reloaded.integer("before"), 1);
+    for (int p = 0; p < kProcesses; ++p)
+        for (int k = 0; k < kKeys; ++k)
+            ASSERT_EQ(reloaded.integer(QString("p%1.k%2").arg(p).arg(k)), k) << p << " " << k;
+}
+
+TEST_F(UserDefaultsTest, StoredFormGivesAnyEntryAsTheFileHoldsIt) {
+    writeFile(path, R"({"text": {"type": "string", "value": "[1]"}, "bare": [1, {"a": "b"}], "n": 5,
+                       "data": {"type": "data", "value": "YWJj"}})");
+    const UserDefaults defaults(path);
+    EXPECT_EQ(defaults.storedForm("text"), QByteArray(R"({"type":"string","value":"[1]"})"));
+    EXPECT_EQ(defaults.storedForm("bare"), QByteArray(R"([1,{"a":"b"}])"));
+    EXPECT_EQ(defaults.storedForm("n"), QByteArray("5"));
+    EXPECT_EQ(defaults.storedForm("data"), QByteArray(R"({"type":"data","value":"YWJj"})"));
+    EXPECT_EQ(defaults.storedForm("missing"), std::nullopt);
 }
 
 TEST_F(UserDefaultsTest, UnreadableFileIsKeptAsideBeforeTheFirstWrite) {

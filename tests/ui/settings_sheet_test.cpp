@@ -1,4 +1,5 @@
 #include "app/settings_store.h"
+#include "engine/app_format.h"
 #include "sheet_fixture.h"
 #include "ui/sheets/settings_controller.h"
 #include "ui/sheets/settings_nav_button.h"

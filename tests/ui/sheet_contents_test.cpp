@@ -1,3 +1,4 @@
+#include "engine/app_format.h"
 #include "pixels.h"
 #include "platform/ui/symbol_image_view.h"
 #include "sheet_fixture.h"
