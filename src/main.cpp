@@ -1,17 +1,28 @@
+#include "app/app_state.h"
+#include "platform/session_bus.h"
 #include "ui/sheets/sheet_helpers.h"
+#include "ui/window/app_delegate.h"
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Duskmere");
-    QApplication::setOrganizationName("Duskmere");
+    QApplication::setApplicationName(QStringLiteral("Duskmere"));
+    QApplication::setOrganizationName(QStringLiteral("Duskmere"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Duskmere"));
     QApplication::setWindowIcon(applicationArtworkIcon());
-    QLabel label("Duskmere");
-    label.setTextFormat(Qt::PlainText);
-    label.setAlignment(Qt::AlignCenter);
-    label.resize(1280, 800);
-    label.show();
-    return app.exec();
+    // Only the delegate quits, so a removal in flight can hold the quit back.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // One copy per user: a second start brings the first to the front and
+    // ends, so two copies never write the same preferences.
+    SessionBus bus;
+    if (bus.claimSingleInstance() == SessionBus::Claim::heldByAnother) {
+        bus.askOwnerToActivate();
+        return 0;
+    }
+
+    AppDelegate delegate(AppState::shared(), &bus);
+    delegate.applicationDidFinishLaunching();
+    return QApplication::exec();
 }

@@ -4,7 +4,7 @@
 
 ScreenView* ScreenFactory::view(AppScreen screen, AppState& state, QWidget*) {
     switch (screen) {
-    case AppScreen::overview: return new PlaceholderScreen(screen, state);
+    case AppScreen::overview: return new OverviewScreen(state);
     case AppScreen::clean: return new CleanScreen(state);
     case AppScreen::storageMap: return new StorageMapScreen(state);
     case AppScreen::largeFiles: return new PlaceholderScreen(screen, state);
@@ -12,7 +12,7 @@ ScreenView* ScreenFactory::view(AppScreen screen, AppState& state, QWidget*) {
     case AppScreen::builders: return new PlaceholderScreen(screen, state);
     case AppScreen::history: return new PlaceholderScreen(screen, state);
     case AppScreen::duplicates:
-    case AppScreen::maintenance: return new PlaceholderScreen(screen, state);
+    case AppScreen::maintenance: return new ComingSoonScreen(screen, state);
     }
-    return new PlaceholderScreen(screen, state);
+    return new OverviewScreen(state);
 }

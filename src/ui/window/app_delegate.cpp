@@ -1,0 +1,143 @@
+#include "ui/window/app_delegate.h"
+
+#include "app/app_state.h"
+#include "app/notifications.h"
+#include "platform/notification_center.h"
+#include "platform/session_bus.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/panels.h"
+#include "ui/sheets/sheet_helpers.h"
+#include "ui/theme/palette.h"
+#include "ui/window/application_style.h"
+#include "ui/window/main_menu.h"
+#include "ui/window/main_view_controller.h"
+#include "ui/window/main_window.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+AppDelegate::AppDelegate(AppState& state, SessionBus* bus, std::function<void()> quit, QObject* parent) :
+    QObject(parent), m_state(state), m_bus(bus), m_quit(std::move(quit)) {
+    if (!m_quit)
+        m_quit = [] { QCoreApplication::quit(); };
+}
+
+AppDelegate::~AppDelegate() {
+    NotificationCenter::shared().removeObserver(this);
+    m_state.setAlertPresenter({});
+    setSheetQuitHandler({});
+    delete m_window;
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    QApplication::setStyle(new ApplicationStyle());
+    // Menus, alerts and panels in the interface's typeface.
+    QApplication::setFont(Fonts::system(13));
+    // Always dark at launch; the stored appearance applies only when the user changes it.
+    Theme::setApplicationAppearance(Appearance::dark);
+
+    m_window = new MainWindow();
+    m_window->setWindowTitle(QStringLiteral("Duskmere"));
+    m_controller = new MainViewController(m_state);
+    m_window->setCentralWidget(m_controller);
+    m_window->shouldClose = [this] { return windowShouldClose(); };
+
+    MainMenu::Hooks hooks;
+    hooks.quit = [this] { requestQuit(); };
+    hooks.closeWindow = [this] { m_window->close(); };
+    hooks.minimize = [this] { m_window->showMinimized(); };
+    hooks.bringAllToFront = [this] { bringToFront(); };
+    m_menu = new MainMenu(m_window->menuBar(), m_controller, hooks, this);
+
+    // Closing the onboarding sheet quits, through the same rules as Quit.
+    setSheetQuitHandler([this] { requestQuit(); });
+
+    // A failed cleanup's alert: window-modal, opened without waiting.
+    const QPointer<MainWindow> window = m_window;
+    m_state.setAlertPresenter([window](const QString& message, const QString& informative) {
+        Panels::showAlert(window, message, informative);
+    });
+
+    // The content is 1280 x 800 below the menu bar, opened centred every time.
+    m_window->resize(MainViewController::contentWidth,
+                     MainViewController::contentHeight + m_window->menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), m_window->size());
+        frame.moveCenter(screen->availableGeometry().center());
+        m_window->move(frame.topLeft());
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+
+    if (m_bus) {
+        connect(m_bus, &SessionBus::navigateRequested, m_controller, &MainViewController::navigateToScreenNamed);
+        connect(m_bus, &SessionBus::activateRequested, this, &AppDelegate::bringToFront);
+        m_bus->listenForNavigate();
+    }
+    NotificationCenter::shared().addObserver(this, Notifications::stateChanged,
+                                             [this](const QVariantMap&) { quitWhenSettled(); });
+    connect(m_controller, &MainViewController::removalSettled, this, &AppDelegate::quitWhenSettled);
+}
+
+void AppDelegate::bringToFront() {
+    if (!m_window)
+        return;
+    if (m_window->isMinimized())
+        m_window->showNormal();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void AppDelegate::endOpenSheets() {
+    if (m_controller)
+        m_controller->sheetPresenter()->dismissCurrent();
+}
+
+void AppDelegate::requestQuit() {
+    if (m_quitting)
+        return;
+    if (m_controller && m_controller->hasRemovalInFlight()) {
+        m_quitPending = true;
+        return;
+    }
+    finishQuit();
+}
+
+bool AppDelegate::windowShouldClose() {
+    if (m_quitting)
+        return true;
+    if (m_controller && m_controller->hasRemovalInFlight()) {
+        m_quitPending = true;
+        return false;
+    }
+    m_quitting = true;
+    endOpenSheets();
+    m_quit();
+    return true;
+}
+
+void AppDelegate::quitWhenSettled() {
+    if (!m_quitPending || m_quitting || (m_controller && m_controller->hasRemovalInFlight()))
+        return;
+    // Let the removal's own completion finish its turn (toast, alert) first.
+    QTimer::singleShot(0, this, [this] {
+        if (m_quitting || (m_controller && m_controller->hasRemovalInFlight()))
+            return;
+        finishQuit();
+    });
+}
+
+void AppDelegate::finishQuit() {
+    m_quitting = true;
+    m_quitPending = false;
+    endOpenSheets();
+    if (m_window)
+        m_window->close();
+    m_quit();
+}

@@ -1,0 +1,440 @@
+#include "window_fixture.h"
+
+#include "engine/app_format.h"
+#include "platform/session_bus.h"
+#include "platform/ui/appearance.h"
+#include "ui/sheets/moving_to_trash_controller.h"
+#include "ui/sheets/onboarding_controller.h"
+#include "ui/sheets/sheet_close_button.h"
+#include "ui/theme/search_pill_view.h"
+#include "ui/window/app_delegate.h"
+#include "ui/window/main_menu.h"
+#include "ui/window/main_window.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDBusMessage>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+
+using testing_support::waitUntil;
+
+namespace {
+
+// Names of this process only: every test process of a run shares one private bus.
+SessionBus::Names testNames() {
+    SessionBus::Names names;
+    names.service = QStringLiteral("org.duskmere.WindowTest.p%1").arg(QCoreApplication::applicationPid());
+    names.interface = names.service;
+    names.path = QStringLiteral("/org/duskmere/WindowTest/p%1").arg(QCoreApplication::applicationPid());
+    return names;
+}
+
+} // namespace
+
+// The whole application shell: delegate, menu bar, window and controller, on
+// fake services. Quitting is recorded instead of ending the test process.
+class DelegateTest : public WindowTest {
+protected:
+    AppDelegate& launch(SessionBus* bus = nullptr) {
+        make();
+        delegate = std::make_unique<AppDelegate>(*state, bus, [this] {
+            ++quits;
+            if (onQuit)
+                onQuit();
+        });
+        delegate->applicationDidFinishLaunching();
+        QApplication::setActiveWindow(delegate->window());
+        if (state->items().isEmpty()) {
+            EXPECT_TRUE(waitUntil([this] { return world->cacheScans > 0 && !state->isScanning(); }));
+        }
+        testing_support::waitUntil([this] { return !delegate->mainController()->hasPendingReload(); });
+        return *delegate;
+    }
+    void TearDown() override {
+        delegate.reset();
+        WindowTest::TearDown();
+    }
+    QAction* item(const QString& title) { return delegate->menu()->action(title); }
+
+    std::unique_ptr<AppDelegate> delegate;
+    int quits = 0;
+    std::function<void()> onQuit;
+};
+
+TEST_F(DelegateTest, OpensOneDarkCentredWindowWithTheContentAtItsSize) {
+    SettingsStore::update([](AppSettings& s) { s.appearance = QStringLiteral("light"); });
+    Appearances::setApplication(Appearance::light);
+    launch();
+    MainWindow* window = delegate->window();
+    EXPECT_EQ(window->windowTitle(), "Duskmere");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->centralWidget(), delegate->mainController());
+    EXPECT_EQ(delegate->mainController()->size(), QSize(1280, 800));
+    EXPECT_EQ(delegate->mainController()->minimumSize(), QSize(980, 640));
+    EXPECT_GE(window->minimumSizeHint().width(), 980);
+    // Always dark at launch, whatever was stored.
+    EXPECT_EQ(Appearances::application(), Appearance::dark);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_NEAR(window->geometry().center().x(), screen.center().x(), 2);
+    EXPECT_NEAR(window->geometry().center().y(), screen.center().y(), 2);
+}
+
+TEST_F(DelegateTest, TheMenuBarHoldsTheSixMenusWithTheirKeys) {
+    launch();
+    QStringList titles;
+    for (QMenu* menu : delegate->menu()->menus())
+        titles << menu->title();
+    EXPECT_EQ(titles, QStringList({"Duskmere", "File", "Edit", "View", "Window", "Help"}));
+
+    QStringList items;
+    for (QMenu* menu : delegate->menu()->menus()) {
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                items << "-";
+            else
+                items << action->text() + "|" + action->shortcut().toString(QKeySequence::PortableText);
+        }
+        items << "/";
+    }
+    const QStringList expected = {
+        "About Duskmere|",
+        "-",
+        "Settings…|Ctrl+,",
+        "-",
+        "Quit Duskmere|Ctrl+Q",
+        "/",
+        "Rescan|Ctrl+R",
+        "Export Report…|Ctrl+Shift+E",
+        "-",
+        "Add Folder to Never Touch…|",
+        "-",
+        "Close Window|Ctrl+W",
+        "/",
+        "Undo|Ctrl+Z",
+        "Redo|Ctrl+Shift+Z",
+        "-",
+        "Cut|Ctrl+X",
+        "Copy|Ctrl+C",
+        "Paste|Ctrl+V",
+        "Select All|Ctrl+A",
+        "-",
+        "Undo Last Cleanup|",
+        "Select Safe Only|Ctrl+Shift+S",
+        "Clear Picks|Ctrl+Shift+D",
+        "/",
+        "Overview|Ctrl+1",
+        "Clean|Ctrl+2",
+        "Storage Map|Ctrl+3",
+        "Large & Old Files|Ctrl+4",
+        "Apps|Ctrl+5",
+        "Builders|Ctrl+6",
+        "History|Ctrl+7",
+        "-",
+        "Show or Hide Sidebar|Ctrl+Alt+S",
+        "Show or Hide Inspector|Ctrl+Alt+I",
+        "/",
+        "Minimize|Ctrl+M",
+        "Bring All to Front|",
+        "/",
+        "Duskmere Help|",
+        "Cleanup Rules…|",
+        "Keyboard Shortcuts|",
+        "/",
+    };
+    EXPECT_EQ(items, expected);
+}
+
+TEST_F(DelegateTest, KeysReachTheirActions) {
+    world->findings = {finding("Safe", 3'000'000), finding("Ask", 2'000'000, CacheSafety::askFirst)};
+    launch();
+    MainWindow* window = delegate->window();
+    QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(state->screen(), AppScreen::clean);
+    QTest::keyClick(window, Qt::Key_7, Qt::ControlModifier);
+    EXPECT_EQ(state->screen(), AppScreen::history);
+    state->clearPicks();
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(state->selectedBytes(), 3'000'000);
+    EXPECT_FALSE(state->sidebarHidden());
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(state->sidebarHidden());
+    QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(state->selected().isEmpty());
+    // Ctrl+Z is the text field's Undo, never Undo Last Cleanup.
+    spy.clear();
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(spy.toasts().isEmpty());
+}
+
+TEST_F(DelegateTest, EditItemsWorkOnTheFocusedSearchFieldOnly) {
+    launch();
+    QLineEdit* field = delegate->mainController()->searchPill()->field();
+    delegate->menu()->updateEnabled();
+    for (const char* title : {"Undo", "Redo", "Cut", "Copy", "Paste", "Select All"})
+        EXPECT_FALSE(item(title)->isEnabled()) << title;
+
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("npm"));
+    QApplication::processEvents();
+    for (const char* title : {"Undo", "Redo", "Cut", "Copy", "Paste", "Select All"})
+        EXPECT_TRUE(item(title)->isEnabled()) << title;
+
+    item("Select All")->trigger();
+    EXPECT_EQ(field->selectedText(), "npm");
+    item("Cut")->trigger();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(state->searchQuery(), ""); // the search follows every edit
+    item("Paste")->trigger();
+    EXPECT_EQ(field->text(), "npm");
+    EXPECT_EQ(state->searchQuery(), "npm");
+    item("Undo")->trigger();
+    EXPECT_EQ(field->text(), "");
+    item("Redo")->trigger();
+    EXPECT_EQ(field->text(), "npm");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "npm");
+
+    delegate->mainController()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(item("Paste")->isEnabled());
+}
+
+TEST_F(DelegateTest, WhileAnAlertIsUpOnlyQuitAndTheWindowItemsStay) {
+    launch();
+    Panels::setTestAnswerer({});
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Alert"), QStringLiteral("Up"), QMessageBox::Ok,
+                                delegate->window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+    QApplication::processEvents();
+    delegate->menu()->updateEnabled();
+    EXPECT_TRUE(delegate->menu()->isBlocked());
+    for (const char* title : {"Rescan", "Export Report…", "Settings…", "Overview", "Undo Last Cleanup",
+                              "Show or Hide Sidebar", "Keyboard Shortcuts", "About Duskmere"})
+        EXPECT_FALSE(item(title)->isEnabled()) << title;
+    EXPECT_TRUE(delegate->menu()->quitAction()->isEnabled());
+    EXPECT_TRUE(item("Minimize")->isEnabled());
+
+    box->close();
+    QApplication::processEvents();
+    delegate->menu()->updateEnabled();
+    EXPECT_TRUE(item("Rescan")->isEnabled());
+}
+
+TEST_F(DelegateTest, QuitAndClosingTheWindowQuitAtOnceWhenNothingMoves) {
+    launch();
+    delegate->menu()->quitAction()->trigger();
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(delegate->window()->isVisible());
+    EXPECT_FALSE(delegate->isQuitPending());
+}
+
+TEST_F(DelegateTest, TheWindowsCloseButtonQuits) {
+    launch();
+    EXPECT_TRUE(delegate->window()->close());
+    EXPECT_EQ(quits, 1);
+    item("Close Window")->trigger(); // already quitting: nothing more
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(DelegateTest, QuittingDuringACleanupWaitsForItsHistoryToBeSaved) {
+    const CacheItem a = fileFinding("Alpha", 3'000'000), b = fileFinding("Beta", 4'000'000);
+    world->findings = {a, b};
+    auto gate = std::make_shared<Latch>();
+    const auto move = services.moveFindingToTrash;
+    services.moveFindingToTrash = [gate, move](const QString& path) {
+        gate->wait();
+        return move(path);
+    };
+    launch();
+    state->navigate(AppScreen::clean);
+    delegate->mainController()->requestCleanup();
+    ASSERT_TRUE(state->isCleaning());
+
+    QByteArray savedAtQuit;
+    onQuit = [&] { savedAtQuit = UserDefaults::standard().data(AppState::historyKey).value_or(QByteArray()); };
+    for (QAction* quit : {delegate->menu()->quitAction(), item("Close Window")}) {
+        quit->trigger();
+        EXPECT_EQ(quits, 0);
+        EXPECT_TRUE(delegate->window()->isVisible());
+    }
+    EXPECT_FALSE(delegate->window()->close());
+    EXPECT_TRUE(delegate->isQuitPending());
+    pause(300);
+    EXPECT_EQ(quits, 0);
+    // The moving sheet stays up while it waits.
+    EXPECT_NE(qobject_cast<MovingToTrashController*>(delegate->mainController()->sheetPresenter()->current()), nullptr);
+
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
+    EXPECT_FALSE(delegate->window()->isVisible());
+    const std::optional<QList<HistoryEntry>> saved = decodeHistoryDocument(savedAtQuit);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->size(), 1);
+    EXPECT_EQ(saved->first().bytes, 7'000'000);
+    EXPECT_FALSE(QFileInfo::exists(a.path));
+    pause(200);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(DelegateTest, QuittingDuringALargeFileRemovalWaitsForIt) {
+    auto gate = std::make_shared<Latch>();
+    const auto recycle = services.recycle;
+    services.recycle = [gate, recycle](const QStringList& paths) {
+        gate->wait();
+        return recycle(paths);
+    };
+    launch();
+    LargeFileItem file;
+    file.id = QUuid::createUuid();
+    file.name = QStringLiteral("a.iso");
+    file.fullPath = home.writeFile(QStringLiteral("Downloads/a.iso"), 2048);
+    file.bytes = 600'000'000;
+    AppStateTestAccess::setLargeFiles(*state, {file});
+    state->navigate(AppScreen::largeFiles);
+    state->toggleLargeFileSelection(file.id);
+    delegate->mainController()->requestCleanup();
+
+    int entriesAtQuit = -1;
+    onQuit = [&] {
+        entriesAtQuit =
+            int(decodeHistoryDocument(UserDefaults::standard().data(AppState::historyKey).value_or(QByteArray()))
+                    .value_or(QList<HistoryEntry>{})
+                    .size());
+    };
+    delegate->requestQuit();
+    pause(200);
+    EXPECT_EQ(quits, 0);
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
+    EXPECT_EQ(entriesAtQuit, 1);
+}
+
+TEST_F(DelegateTest, APartlyFailedCleanupShowsItsAlertOnTheWindow) {
+    const CacheItem moved = fileFinding("Moved", 3'000'000), refused = fileFinding("Refused", 2'000'000);
+    world->findings = {moved, refused};
+    world->refusedPaths = {refused.path};
+    launch();
+    state->navigate(AppScreen::clean);
+    delegate->mainController()->requestCleanup();
+    ASSERT_TRUE(waitUntil([&] { return !panelRequests.isEmpty(); }));
+    EXPECT_EQ(panelRequests.first().kind, Panels::Request::Kind::alert);
+    EXPECT_EQ(panelRequests.first().text, "Some items could not be deleted");
+    EXPECT_EQ(panelRequests.first().informative, "Refused: Refused: " + refused.path);
+    EXPECT_EQ(spy.toasts(), QStringList{"Moved " + AppFormat::bytes(3'000'000) + " to the Trash."});
+    EXPECT_EQ(state->items().size(), 1);
+}
+
+TEST_F(DelegateTest, NavigateFromTheSessionBusOpensOnlyNamedScreens) {
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus";
+    const SessionBus::Names names = testNames();
+    SessionBus bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("window")), names);
+    ASSERT_EQ(bus.claimSingleInstance(), SessionBus::Claim::owned);
+    launch(&bus);
+    QDBusConnection sender = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("sender"));
+    const auto send = [&](const QVariantList& arguments) {
+        QDBusMessage message = QDBusMessage::createSignal(names.path, names.interface, QStringLiteral("navigate"));
+        message.setArguments(arguments);
+        sender.send(message);
+    };
+    send({QStringLiteral("History")});
+    send({7});
+    send({QStringLiteral("apps"), QStringLiteral("clean")});
+    send({QVariantMap{{QStringLiteral("screen"), QStringLiteral("storageMap")}}});
+    ASSERT_TRUE(waitUntil([&] { return state->screen() == AppScreen::storageMap; }));
+    send({QStringLiteral("history")});
+    ASSERT_TRUE(waitUntil([&] { return state->screen() == AppScreen::history; }));
+
+    // A second start asks this one to come to the front.
+    delegate->window()->showMinimized();
+    SessionBus second(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second")), names);
+    EXPECT_EQ(second.claimSingleInstance(), SessionBus::Claim::heldByAnother);
+    EXPECT_TRUE(second.askOwnerToActivate());
+    EXPECT_TRUE(waitUntil([&] { return !delegate->window()->isMinimized(); }));
+    testing_support::waitUntil([this] { return !state->isMeasuringStorageMap(); });
+}
+
+TEST_F(DelegateTest, WithoutABusTheWindowWorksAlone) {
+    SessionBus bus(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/duskmere-bus"), QStringLiteral("nobus")),
+        testNames());
+    launch(&bus);
+    EXPECT_TRUE(delegate->window()->isVisible());
+    delegate->bringToFront();
+    EXPECT_TRUE(delegate->window()->isVisible());
+}
+
+TEST_F(DelegateTest, WhileASheetIsUpTheMenusWaitButQuitEndsItAndQuits) {
+    launch();
+    SheetPresenter* sheets = delegate->mainController()->sheetPresenter();
+    item("About Duskmere")->trigger();
+    ASSERT_TRUE(sheets->hasSheet());
+    for (const char* title : {"Rescan", "Export Report…", "Settings…", "Clean", "Clear Picks", "Duskmere Help"})
+        EXPECT_FALSE(item(title)->isEnabled()) << title;
+    EXPECT_TRUE(delegate->menu()->quitAction()->isEnabled());
+    QTest::keyClick(delegate->window(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(state->screen(), AppScreen::overview);
+
+    sheets->dismissCurrent();
+    EXPECT_TRUE(item("Rescan")->isEnabled());
+    item("Keyboard Shortcuts")->trigger();
+    ASSERT_TRUE(sheets->hasSheet());
+    delegate->menu()->quitAction()->trigger();
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(sheets->hasSheet());
+}
+
+TEST_F(DelegateTest, ClosingTheOnboardingSheetQuits) {
+    SettingsStore::update([](AppSettings& s) { s.onboardingComplete = false; });
+    make();
+    delegate = std::make_unique<AppDelegate>(*state, nullptr, [this] { ++quits; });
+    delegate->applicationDidFinishLaunching();
+    SheetPresenter* sheets = delegate->mainController()->sheetPresenter();
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<OnboardingController*>(sheets->current()) != nullptr; }));
+    auto* onboarding = qobject_cast<OnboardingController*>(sheets->current());
+    ASSERT_NE(onboarding->closeButton(), nullptr);
+    QTest::mouseClick(onboarding->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
+    EXPECT_FALSE(sheets->hasSheet());
+    EXPECT_EQ(world->cacheScans, 0);
+}
+
+TEST_F(DelegateTest, QuittingDuringAnUndoWaitsForTheRestoreToSettleTheHistory) {
+    const CacheItem a = fileFinding("Alpha", 3'000'000);
+    world->findings = {a};
+    auto gate = std::make_shared<Latch>();
+    const auto restore = services.restoreFromTrash;
+    services.restoreFromTrash = [gate, restore](const TrashRecord& record) {
+        gate->wait();
+        return restore(record);
+    };
+    launch();
+    state->navigate(AppScreen::clean);
+    delegate->mainController()->requestCleanup();
+    ASSERT_TRUE(waitUntil([&] { return state->history().size() == 1 && !state->isCleaning(); }));
+
+    state->undoLastCleanup();
+    ASSERT_TRUE(state->hasRemovalInFlight());
+    int entriesAtQuit = -1;
+    onQuit = [&] {
+        entriesAtQuit =
+            int(decodeHistoryDocument(UserDefaults::standard().data(AppState::historyKey).value_or(QByteArray()))
+                    .value_or(QList<HistoryEntry>{})
+                    .size());
+    };
+    delegate->menu()->quitAction()->trigger();
+    pause(300);
+    EXPECT_EQ(quits, 0);
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
+    EXPECT_EQ(entriesAtQuit, 0); // the restored entry had left the saved history
+    EXPECT_TRUE(QFileInfo::exists(a.path));
+}
