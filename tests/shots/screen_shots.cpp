@@ -5,6 +5,8 @@
 
 #include "app/app_state_fixture.h"
 #include "ui/theme/controls.h"
+#include "ui/window/application_style.h"
+#include "ui/window/main_view_controller.h"
 #include "ui/window/map_legend_row.h"
 #include "ui/window/screens.h"
 
@@ -109,6 +111,7 @@ QList<CacheItem> manyFindings(const QList<CacheItem>& real) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    QApplication::setStyle(new ApplicationStyle());
     g_outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(g_outputDir);
 
@@ -211,5 +214,35 @@ int main(int argc, char** argv) {
         shot(state, AppScreen::storageMap, "map_fallback", appearance);
         AppStateTestAccess::setMap(state, storedMap);
     }
+
+    // The two screens in the window, with the header, sidebar and cleanup bar around them.
+    SettingsStore::completeOnboarding();
+    AppStateTestAccess::setItems(state, found);
+    state.selectSafeOnly();
+    for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+        Theme::setApplicationAppearance(appearance);
+        MainViewController window(state);
+        window.resize(MainViewController::contentWidth, MainViewController::contentHeight);
+        window.show();
+        for (const auto& [screen, name] :
+             {std::pair{AppScreen::clean, "window_clean"}, std::pair{AppScreen::storageMap, "window_map"}}) {
+            state.navigate(screen);
+            testing_support::waitUntil([&] { return !window.hasPendingReload(); });
+            testing_support::waitUntil([] { return false; }, 300);
+            // Scroll a little, as a user would, so the overlay scroll bar shows.
+            if (auto* clean = qobject_cast<CleanScreen*>(window.currentScreenView())) {
+                QScrollBar* bar = clean->scroll()->verticalScrollBar();
+                bar->setValue(bar->value() + 40);
+                testing_support::waitUntil([] { return false; }, 200);
+            }
+            save(&window, QString::fromLatin1(name) + "_" + suffix(appearance));
+            // The corner where the inspector meets the panel's rounded edge, and the cleanup bar over the list.
+            const QImage image = window.grab().toImage();
+            image.copy(1130, 680, 150, 120)
+                .scaled(450, 360)
+                .save(QDir(g_outputDir).filePath(QString::fromLatin1(name) + "_corner_" + suffix(appearance) + ".png"));
+        }
+    }
+    Theme::setApplicationAppearance(Appearance::dark);
     return 0;
 }

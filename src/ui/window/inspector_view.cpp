@@ -8,6 +8,9 @@
 #include "ui/theme/theme.h"
 #include "ui/window/view_removal.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
 #include <algorithm>
 
 namespace {
@@ -39,8 +42,8 @@ void InspectorView::reload(const std::optional<CacheItem>& item) {
     m_revealButton = nullptr;
     m_neverButton = nullptr;
 
+    // The fill is drawn, with the panel's corner (see draw).
     setCornerRadius(0);
-    setLayerBackground(Theme::Colors::contentAlt());
     setBorder(0);
 
     m_hairline = new View(this);
@@ -111,6 +114,19 @@ void InspectorView::neverTouch() {
         return;
     const CacheItem item = *m_item;
     onNever(item);
+}
+
+void InspectorView::draw(QPainter& painter) {
+    const QRectF bounds = rect();
+    const double r = std::min(kPanelCornerRadius, std::min(bounds.width(), bounds.height()) / 2);
+    QPainterPath fill;
+    fill.moveTo(bounds.topLeft());
+    fill.lineTo(bounds.topRight());
+    fill.lineTo(bounds.right(), bounds.bottom() - r);
+    fill.arcTo(QRectF(bounds.right() - 2 * r, bounds.bottom() - 2 * r, 2 * r, 2 * r), 0, -90);
+    fill.lineTo(bounds.bottomLeft());
+    fill.closeSubpath();
+    painter.fillPath(fill, Theme::Colors::contentAlt().resolve(this));
 }
 
 void InspectorView::resizeEvent(QResizeEvent* event) {

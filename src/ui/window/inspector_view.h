@@ -41,8 +41,13 @@ public:
     PillButton* neverButton() const { return m_neverButton; }
     TextLabel* placeholder() const { return m_placeholder; }
 
+    // The column ends in the bottom right corner of the window's content
+    // panel; its fill follows that corner's rounding.
+    static constexpr double kPanelCornerRadius = 20;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void draw(QPainter& painter) override;
 
 private:
     void layoutContent();
