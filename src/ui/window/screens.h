@@ -1,8 +1,10 @@
 #pragma once
 
 // Every screen view of the content area, and the factory that makes them.
+#include "ui/window/clean_screen.h"
 #include "ui/window/coming_soon_screen.h"
 #include "ui/window/overview_screen.h"
 #include "ui/window/placeholder_screen.h"
 #include "ui/window/screen_factory.h"
 #include "ui/window/screen_view.h"
+#include "ui/window/storage_map_screen.h"
