@@ -37,6 +37,8 @@ public:
     static void setDisk(AppState& s, DiskInfo disk) { s.m_disk = disk; }
     static void setScanning(AppState& s, bool on) { s.m_scan.m_scanning = on; }
     static void setCleaning(AppState& s, bool on) { s.m_isCleaning = on; }
+    static void setScanProgress(AppState& s, ScanProgress progress) { s.m_scanProgress = std::move(progress); }
+    static void setMeasuringStorageMap(AppState& s, bool on) { s.m_scan.m_measuring = on; }
     static double junkScanFraction(const AppState& s) { return s.m_scan.blend().probesFraction(); }
     static double mapScanFraction(const AppState& s) { return s.m_scan.blend().mapFraction(); }
     static qint64 storageMapGeneration(const AppState& s) { return s.m_scan.storageMapGeneration(); }

@@ -316,4 +316,45 @@ TEST(TopPinnedClipView, ATallDocumentScrollsAndFollowsTheWidth) {
     EXPECT_EQ(document->height(), 600);
 }
 
+TEST(TopPinnedClipView, ContentInsetsLetTheDocumentScrollPastItsEndAndKeepTheScrollerOutOfThem) {
+    ShownRows shown(30);
+    TopPinnedClipView& clip = shown.clip;
+    FlippedView* document = shown.document;
+    QScrollBar* bar = clip.verticalScrollBar();
+    clip.setContentInsets(QMargins(0, 0, 0, 78));
+    clip.setScrollerInsets(QMargins(0, 0, 0, 78));
+    QApplication::processEvents();
+    const int view = clip.viewport()->height();
+    EXPECT_EQ(bar->maximum(), 600 + 78 - view);
+    bar->setValue(bar->maximum());
+    // The last row ends 78 points above the bottom; the document still runs beneath.
+    EXPECT_EQ(document->y() + document->height(), view - 78);
+    const QWidget* scroller = bar->parentWidget();
+    EXPECT_EQ(scroller->geometry().bottom() + 1, clip.viewport()->geometry().bottom() + 1 - 78);
+    EXPECT_EQ(scroller->y(), clip.viewport()->y());
+
+    // A resize keeps the place within the new range.
+    const int place = bar->value();
+    clip.resize(360, 420);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), 600 + 78 - clip.viewport()->height());
+    EXPECT_EQ(bar->value(), std::min(place, bar->maximum()));
+    EXPECT_EQ(document->y(), -bar->value());
+    EXPECT_EQ(bar->parentWidget()->geometry().bottom() + 1, clip.viewport()->geometry().bottom() + 1 - 78);
+
+    // A top inset places the document below it.
+    clip.setContentInsets(QMargins(0, 10, 0, 78));
+    bar->setValue(0);
+    EXPECT_EQ(document->y(), 10);
+    EXPECT_EQ(bar->maximum(), 10 + 600 + 78 - clip.viewport()->height());
+}
+
+TEST(TopPinnedClipView, AShortDocumentWithItsInsetsStaysPinned) {
+    ShownRows shown(3);
+    shown.clip.setContentInsets(QMargins(0, 0, 0, 78));
+    QApplication::processEvents();
+    EXPECT_EQ(shown.clip.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(shown.document->y(), 0);
+}
+
 } // namespace

@@ -5,8 +5,8 @@
 ScreenView* ScreenFactory::view(AppScreen screen, AppState& state, QWidget*) {
     switch (screen) {
     case AppScreen::overview: return new OverviewScreen(state);
-    case AppScreen::clean: return new PlaceholderScreen(screen, state);
-    case AppScreen::storageMap: return new PlaceholderScreen(screen, state);
+    case AppScreen::clean: return new CleanScreen(state);
+    case AppScreen::storageMap: return new StorageMapScreen(state);
     case AppScreen::largeFiles: return new LargeFilesScreen(state);
     case AppScreen::apps: return new AppsScreen(state);
     case AppScreen::builders: return new BuildersScreen(state);

@@ -1,0 +1,165 @@
+#include "ui/window/inspector_view.h"
+
+#include "platform/ui/text_label.h"
+#include "ui/theme/factories.h"
+#include "ui/theme/icon_badge_view.h"
+#include "ui/theme/pill_button.h"
+#include "ui/theme/pill_label.h"
+#include "ui/theme/theme.h"
+#include "ui/window/view_removal.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kInset = 18;
+constexpr int kTop = 20;
+constexpr int kSpacing = 6;
+constexpr int kSectionSpacing = 14;
+constexpr int kButtonSpacing = 8;
+
+TextLabel* sectionHeader(const QString& title) {
+    TextLabel* label = makeLabel(title.toUpper(), 11, FontWeight::semibold, Theme::Colors::muted());
+    label->setFont(Fonts::withKerning(label->font(), 0.88));
+    return label;
+}
+
+} // namespace
+
+InspectorView::InspectorView(QWidget* parent) : View(parent) { reload(std::nullopt); }
+
+void InspectorView::reload(const std::optional<CacheItem>& item) {
+    m_item = item;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        ViewRemoval::removeLater(child);
+    m_stack.clear();
+    m_spacingAfter.clear();
+    m_placeholder = nullptr;
+    m_buttonRow = nullptr;
+    m_revealButton = nullptr;
+    m_neverButton = nullptr;
+
+    // The fill is drawn, with the panel's corner (see draw).
+    setCornerRadius(0);
+    setBorder(0);
+
+    m_hairline = new View(this);
+    m_hairline->setLayerBackground(Theme::Colors::separator());
+
+    if (!m_item) {
+        m_placeholder = makeLabel(QStringLiteral("Select an item"), 13, FontWeight::regular, Theme::Colors::muted(),
+                                  Qt::AlignHCenter);
+        m_placeholder->setParent(this);
+        layoutContent();
+        m_hairline->show();
+        m_placeholder->show();
+        return;
+    }
+
+    const CacheItem& shown = *m_item;
+    const auto add = [this](QWidget* view, int spacingAfter = kSpacing) {
+        view->setParent(this);
+        m_stack.append(view);
+        m_spacingAfter.append(spacingAfter);
+    };
+
+    const AppScreen badgeScreen = shown.group() == CleanGroup::builders ? AppScreen::builders : AppScreen::clean;
+    auto* badge = new IconBadgeView();
+    badge->setBadgeSize(40);
+    badge->setScreen(badgeScreen);
+    badge->setSymbol(SFSymbol::forScreen(badgeScreen));
+    add(badge);
+    add(makeLabel(shown.name, 18, FontWeight::semibold, Theme::Colors::text()));
+    add(new PillLabel(label(shown.safety), shown.safety == CacheSafety::safe), kSectionSpacing);
+    add(sectionHeader(QStringLiteral("What it is")));
+    add(makeMultilineLabel(shown.detail, 13, FontWeight::regular, Theme::Colors::text()), kSectionSpacing);
+    add(sectionHeader(QStringLiteral("Will it come back?")));
+    add(makeMultilineLabel(shown.willComeBack, 13, FontWeight::regular, Theme::Colors::text()), kSectionSpacing);
+    add(sectionHeader(QStringLiteral("Size")));
+    add(makeLabel(shown.formattedSize(), 13, FontWeight::medium, Theme::Colors::text()), kSectionSpacing);
+    add(sectionHeader(QStringLiteral("Where it lives")));
+    TextLabel* path = makeMultilineLabel(shown.path, 11, FontWeight::regular, Theme::Colors::text());
+    path->setFont(Fonts::monospaced(11));
+    add(path);
+
+    m_buttonRow = new QWidget();
+    m_revealButton = makeGhostButton(QStringLiteral("Reveal in Finder"));
+    m_revealButton->setCompact(true);
+    m_revealButton->setParent(m_buttonRow);
+    connect(m_revealButton, &PillButton::clicked, this, [this] { reveal(); });
+    m_neverButton = makeGhostButton(QStringLiteral("Never touch"));
+    m_neverButton->setCompact(true);
+    m_neverButton->setParent(m_buttonRow);
+    connect(m_neverButton, &PillButton::clicked, this, [this] { neverTouch(); });
+    add(m_buttonRow);
+
+    layoutContent();
+    m_hairline->show();
+    for (QWidget* view : m_stack)
+        view->show();
+}
+
+void InspectorView::reveal() {
+    if (!m_item || !onReveal)
+        return;
+    const CacheItem item = *m_item; // the callback may lead to a reload
+    onReveal(item);
+}
+
+void InspectorView::neverTouch() {
+    if (!m_item || !onNever)
+        return;
+    const CacheItem item = *m_item;
+    onNever(item);
+}
+
+void InspectorView::draw(QPainter& painter) {
+    const QRectF bounds = rect();
+    const double r = std::min(kPanelCornerRadius, std::min(bounds.width(), bounds.height()) / 2);
+    QPainterPath fill;
+    fill.moveTo(bounds.topLeft());
+    fill.lineTo(bounds.topRight());
+    fill.lineTo(bounds.right(), bounds.bottom() - r);
+    fill.arcTo(QRectF(bounds.right() - 2 * r, bounds.bottom() - 2 * r, 2 * r, 2 * r), 0, -90);
+    fill.lineTo(bounds.bottomLeft());
+    fill.closeSubpath();
+    painter.fillPath(fill, Theme::Colors::contentAlt().resolve(this));
+}
+
+void InspectorView::resizeEvent(QResizeEvent* event) {
+    View::resizeEvent(event);
+    layoutContent();
+}
+
+void InspectorView::layoutContent() {
+    if (m_hairline)
+        m_hairline->setGeometry(0, 0, 1, height());
+    if (m_placeholder) {
+        const int h = m_placeholder->sizeHint().height();
+        m_placeholder->setGeometry(kInset, (height() - h) / 2, std::max(0, width() - 2 * kInset), h);
+        return;
+    }
+    const int stackWidth = std::max(0, width() - 2 * kInset);
+    if (m_buttonRow) {
+        const QSize reveal = m_revealButton->sizeHint();
+        const QSize never = m_neverButton->sizeHint();
+        m_revealButton->setGeometry(0, 0, reveal.width(), reveal.height());
+        m_neverButton->setGeometry(reveal.width() + kButtonSpacing, 0, never.width(), never.height());
+        m_buttonRow->resize(reveal.width() + kButtonSpacing + never.width(), std::max(reveal.height(), never.height()));
+    }
+    int y = kTop;
+    for (qsizetype i = 0; i < m_stack.size(); ++i) {
+        QWidget* view = m_stack[i];
+        QSize size = view == m_buttonRow ? m_buttonRow->size() : view->sizeHint();
+        if (view->hasHeightForWidth()) {
+            size = {stackWidth, view->heightForWidth(stackWidth)};
+        }
+        // Leading aligned: a view no wider than its content, never wider than the stack.
+        size.setWidth(std::min(size.width(), stackWidth));
+        view->setGeometry(kInset, y, size.width(), size.height());
+        y += size.height() + m_spacingAfter[i];
+    }
+}
