@@ -3,7 +3,7 @@
 // person to look at. The home is a temporary folder seeded with large old files
 // (sparse, so they cost no disk) and a cleanup history; the apps and builder
 // findings are made up, since this platform has neither.
-//   screens_b_shots <output folder>
+//   duskmere_list_screen_shots <output folder>
 
 #include "app/app_state_fixture.h"
 #include "engine/history_entry.h"
@@ -173,7 +173,7 @@ void shoot(AppState& state, const QString& name, const ScreenMaker& make,
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        QTextStream(stderr) << "usage: screens_b_shots <output folder>\n";
+        QTextStream(stderr) << "usage: duskmere_list_screen_shots <output folder>\n";
         return 2;
     }
     g_outputDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
