@@ -63,6 +63,12 @@ double residentMB() {
     return -1;
 }
 
+// What the program's allocations hold now, whatever the allocator keeps besides.
+double heapInUseMB() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 // ---- The parent: prepares homes, runs children, prints the figures ----
 
 ScanCache storedScan() {
@@ -174,8 +180,8 @@ int parent(const QString& program, int runs) {
         }
         std::printf("%s: resident memory 10 s after start %.1f MB  goal <= 80 MB\n", which, f("idleMB"));
         std::printf("%s: growth over %d trips through every screen %.2f MB after one warm-up trip (%.2f MB from the "
-                    "10 s figure; %.2f MB after returning freed memory)  goal <= 2 MB\n",
-                    which, kTrips, f("growthMB"), f("growthFromIdleMB"), f("growthTrimmedMB"));
+                    "10 s figure; memory in use by the program %+.2f MB)  goal <= 2 MB\n",
+                    which, kTrips, f("growthMB"), f("growthFromIdleMB"), f("heapGrowthMB"));
     }
     return 0;
 }
@@ -293,12 +299,12 @@ int child(int argc, char** argv, const QString& home, bool full) {
     const double idle = residentMB();
     trip(state, controller);
     const double warm = residentMB();
+    const double warmHeap = heapInUseMB();
     for (int i = 0; i < kTrips; ++i)
         trip(state, controller);
     const double after = residentMB();
-    out << "growthMB " << after - warm << "\ngrowthFromIdleMB " << after - idle << "\n";
-    malloc_trim(0);
-    out << "growthTrimmedMB " << residentMB() - warm << "\n";
+    out << "growthMB " << after - warm << "\ngrowthFromIdleMB " << after - idle << "\nheapGrowthMB "
+        << heapInUseMB() - warmHeap << "\n";
     return 0;
 }
 
