@@ -224,6 +224,8 @@ TEST_F(ScanTest, StartingClearsFindingsAndPicksButKeepsAppsAndMap) {
     EXPECT_EQ(state->apps().size(), 1);
     EXPECT_TRUE(state->storageMapSlices());
     hold.open();
+    // The held probe must return before `hold` and the home go away.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !state->isScanning(); }));
 }
 
 TEST_F(ScanTest, SettingsReachTheProbes) {

@@ -1,3 +1,4 @@
+#include "sanitizer_options.h"
 #include "temp_home.h"
 
 #include <QCoreApplication>
