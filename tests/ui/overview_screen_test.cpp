@@ -10,7 +10,6 @@
 #include "ui/window/coming_soon_screen.h"
 #include "ui/window/hero_card_view.h"
 #include "ui/window/overview_screen.h"
-#include "ui/window/placeholder_screen.h"
 #include "ui/window/scan_progress_panel.h"
 #include "ui/window/scan_ring_view.h"
 #include "ui/window/screen_factory.h"

@@ -1,0 +1,149 @@
+#include "ui/window/builders_screen.h"
+
+#include "app/app_state.h"
+#include "engine/app_format.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/text_label.h"
+#include "ui/theme/card_view.h"
+#include "ui/theme/click_recognizer.h"
+#include "ui/theme/factories.h"
+#include "ui/theme/icon_badge_view.h"
+#include "ui/theme/theme.h"
+#include "ui/window/screen_scroll_view.h"
+
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Cards in rows of three: equal widths, 14 between them and between rows.
+class CardGrid : public QWidget {
+public:
+    explicit CardGrid(QList<QWidget*> cards) : m_cards(std::move(cards)) {
+        for (QWidget* card : m_cards)
+            card->setParent(this);
+        const int rows = int((m_cards.size() + BuildersScreen::kColumns - 1) / BuildersScreen::kColumns);
+        setFixedHeight(rows * BuildersScreen::kCardHeight + std::max(0, rows - 1) * BuildersScreen::kGap);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const double width = (double(this->width()) - 2.0 * BuildersScreen::kGap) / BuildersScreen::kColumns;
+        for (qsizetype i = 0; i < m_cards.size(); ++i) {
+            const int row = int(i / BuildersScreen::kColumns);
+            const int column = int(i % BuildersScreen::kColumns);
+            const int left = int(std::round(column * (width + BuildersScreen::kGap)));
+            const int right = int(std::round(column * (width + BuildersScreen::kGap) + width));
+            m_cards[i]->setGeometry(left, row * (BuildersScreen::kCardHeight + BuildersScreen::kGap), right - left,
+                                    BuildersScreen::kCardHeight);
+        }
+    }
+
+private:
+    QList<QWidget*> m_cards;
+};
+
+QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
+
+CardView* makeCard(const CacheItem& item) {
+    auto* card = new CardView();
+    auto* stack = new QVBoxLayout(card);
+    stack->setContentsMargins(16, 16, 16, 0);
+    stack->setSpacing(4);
+
+    auto* badge = new IconBadgeView();
+    badge->setScreen(AppScreen::builders);
+    badge->setBadgeSize(30);
+    badge->setSymbol(SFSymbol::forScreen(AppScreen::builders));
+    badge->setFixedSize(30, 30);
+    stack->addWidget(badge);
+    stack->addSpacing(10 - stack->spacing());
+
+    TextLabel* size = makeLabel(AppFormat::bytes(item.bytes), 21, FontWeight::bold, Theme::Colors::text());
+    size->setFont(Fonts::withKerning(Fonts::system(21, FontWeight::bold), -0.63));
+    size->setMinimumWidth(0);
+    stack->addWidget(size);
+    stack->addWidget(makeLabel(item.name, 12.5, FontWeight::regular, Theme::Colors::muted()));
+    stack->addStretch();
+    return card;
+}
+
+QWidget* makeNote() {
+    auto* note = new View();
+    note->setCornerRadius(20);
+    note->setLayerBackground(Theme::Colors::contentAlt());
+    auto* stack = new QVBoxLayout(note);
+    stack->setContentsMargins(18, 16, 18, 16);
+    stack->setSpacing(4);
+    stack->addWidget(makeLabel(QStringLiteral("Logins stay blocked"), 14, FontWeight::semibold, Theme::Colors::text()));
+    TextLabel* text =
+        makeMultilineLabel(QStringLiteral("Duskmere never touches tokens, SSH keys, .env files or your git folders."),
+                           12.5, FontWeight::regular, Theme::Colors::muted());
+    text->setMaximumLines(2);
+    stack->addWidget(text);
+    return note;
+}
+
+} // namespace
+
+BuildersScreen::BuildersScreen(AppState& state, QWidget* parent) :
+    FingerprintedScreen(AppScreen::builders, state, parent) {
+    m_scroll = ScreenScrollView::install(this, 12);
+    build();
+}
+
+QList<CacheItem> BuildersScreen::visibleBuilderItems() const {
+    QList<CacheItem> items = state().buildersItems();
+    const QString query = state().searchQuery().toLower();
+    if (!query.isEmpty()) {
+        items.removeIf([&query](const CacheItem& item) {
+            return !item.name.toLower().contains(query) && !item.genericName.toLower().contains(query) &&
+                   !item.path.toLower().contains(query);
+        });
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const CacheItem& a, const CacheItem& b) { return a.bytes > b.bytes; });
+    return items;
+}
+
+void BuildersScreen::openBuildersClean() {
+    state().navigate(AppScreen::clean);
+    state().setFilter(CleanGroup::builders);
+}
+
+QString BuildersScreen::fingerprint() const {
+    QString shown;
+    for (const CacheItem& item : visibleBuilderItems())
+        shown += uuidText(item.id) + QLatin1Char(':') + QString::number(item.bytes);
+    return (state().isScanning() ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char('|') + shown +
+           QLatin1Char('|') + state().searchQuery();
+}
+
+void BuildersScreen::rebuild() {
+    auto* content = new QWidget();
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(kGap);
+
+    const QList<CacheItem> items = visibleBuilderItems();
+    if (items.isEmpty()) {
+        stack->addWidget(makeLabel(state().isScanning() ? QStringLiteral("Scanning builders…")
+                                                        : QStringLiteral("No builder leftovers found yet. Run Rescan."),
+                                   13, FontWeight::regular, Theme::Colors::muted()));
+    } else {
+        QList<QWidget*> cards;
+        for (const CacheItem& item : items) {
+            CardView* card = makeCard(item);
+            auto* click = new ClickRecognizer(card);
+            connect(click, &ClickRecognizer::clicked, this, [this] { openBuildersClean(); });
+            cards.append(card);
+        }
+        stack->addWidget(new CardGrid(cards));
+    }
+    stack->addWidget(makeNote());
+    m_scroll->setContent(content);
+}
