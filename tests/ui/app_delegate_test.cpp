@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "delegate_fixture.h"
 
 #include "engine/app_format.h"
 #include "platform/session_bus.h"
@@ -24,49 +24,6 @@
 #include <QTest>
 
 using testing_support::waitUntil;
-
-namespace {
-
-// Names of this process only: every test process of a run shares one private bus.
-SessionBus::Names testNames() {
-    SessionBus::Names names;
-    names.service = QStringLiteral("org.duskmere.WindowTest.p%1").arg(QCoreApplication::applicationPid());
-    names.interface = names.service;
-    names.path = QStringLiteral("/org/duskmere/WindowTest/p%1").arg(QCoreApplication::applicationPid());
-    return names;
-}
-
-} // namespace
-
-// The whole application shell: delegate, menu bar, window and controller, on
-// fake services. Quitting is recorded instead of ending the test process.
-class DelegateTest : public WindowTest {
-protected:
-    AppDelegate& launch(SessionBus* bus = nullptr) {
-        make();
-        delegate = std::make_unique<AppDelegate>(*state, bus, [this] {
-            ++quits;
-            if (onQuit)
-                onQuit();
-        });
-        delegate->applicationDidFinishLaunching();
-        QApplication::setActiveWindow(delegate->window());
-        if (state->items().isEmpty()) {
-            EXPECT_TRUE(waitUntil([this] { return world->cacheScans > 0 && !state->isScanning(); }));
-        }
-        testing_support::waitUntil([this] { return !delegate->mainController()->hasPendingReload(); });
-        return *delegate;
-    }
-    void TearDown() override {
-        delegate.reset();
-        WindowTest::TearDown();
-    }
-    QAction* item(const QString& title) { return delegate->menu()->action(title); }
-
-    std::unique_ptr<AppDelegate> delegate;
-    int quits = 0;
-    std::function<void()> onQuit;
-};
 
 TEST_F(DelegateTest, OpensOneDarkCentredWindowWithTheContentAtItsSize) {
     SettingsStore::update([](AppSettings& s) { s.appearance = QStringLiteral("light"); });
@@ -335,7 +292,7 @@ TEST_F(DelegateTest, APartlyFailedCleanupShowsItsAlertOnTheWindow) {
 TEST_F(DelegateTest, NavigateFromTheSessionBusOpensOnlyNamedScreens) {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus";
-    const SessionBus::Names names = testNames();
+    const SessionBus::Names names = testBusNames();
     SessionBus bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("window")), names);
     ASSERT_EQ(bus.claimSingleInstance(), SessionBus::Claim::owned);
     launch(&bus);
@@ -365,7 +322,7 @@ TEST_F(DelegateTest, NavigateFromTheSessionBusOpensOnlyNamedScreens) {
 TEST_F(DelegateTest, WithoutABusTheWindowWorksAlone) {
     SessionBus bus(
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/duskmere-bus"), QStringLiteral("nobus")),
-        testNames());
+        testBusNames());
     launch(&bus);
     EXPECT_TRUE(delegate->window()->isVisible());
     delegate->bringToFront();

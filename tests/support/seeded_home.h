@@ -1,0 +1,38 @@
+#pragma once
+
+#include "support/temp_home.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace testing_support {
+
+// Sets the file's last access and modification dates `days` back.
+void age(const QString& path, int days);
+
+// A sparse file of `bytes` (it costs no disk) beginning with its own relative
+// path, so no two such files are alike, last read and written `days` ago.
+QString writeOldFile(const TempHome& home, const QString& relative, qint64 bytes, int days);
+
+// What seedTypicalHome() put where, as paths under the home folder.
+struct SeededHome {
+    // One finding each: tool folders under ~/.cache, ~/.npm and ~/.gradle/caches
+    // (safe), ~/.ollama/models (ask first).
+    QString pipCache, browserCache, thumbnails, npmCache, gradleCache, ollamaModels;
+    // Large files not opened for months, found from 50 MB.
+    QString downloadsImage, documentsArchive;
+    // Large but opened yesterday, and old but small: neither is listed.
+    QString recentMovie, smallOldFile;
+    // Never offered: a key, settings and data in hidden folders, a repository, a
+    // document, and a cache too small to count.
+    QStringList keptFiles;
+};
+
+// A home as a user of this platform has it: tool caches under ~/.cache, an npm
+// and a Gradle cache, downloaded models, large files not opened for months in
+// Downloads and Documents, and hidden folders that must never be offered. The
+// caches hold a few megabytes of real data each; every file's content is unique.
+// Large files count from 50 MB only with that threshold in the settings.
+SeededHome seedTypicalHome(const TempHome& home);
+
+} // namespace testing_support
