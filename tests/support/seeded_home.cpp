@@ -83,13 +83,11 @@ SeededHome seedTypicalHome(const TempHome& home) {
     seeded.recentMovie = writeOldFile(home, "Documents/Screen recording.mov", 80 * kMB, 1);
     seeded.smallOldFile = writeOldFile(home, "Downloads/receipt.pdf", 200'000, 300);
 
-    for (const auto& [relative, bytes] : {std::pair{".ssh/id_ed25519", 400},
-                                          std::pair{".config/editor/settings.json", 2'000},
-                                          std::pair{".local/share/notes/notes.db", 300'000},
-                                          std::pair{".gradle/gradle.properties", 200},
-                                          std::pair{"Projects/website/.git/HEAD", 40},
-                                          std::pair{"Documents/letter.txt", 3'000},
-                                          std::pair{".cache/tiny-tool/state", 10'000}}) {
+    for (const auto& [relative, bytes] :
+         {std::pair{".ssh/id_ed25519", 400}, std::pair{".config/editor/settings.json", 2'000},
+          std::pair{".local/share/notes/notes.db", 300'000}, std::pair{".gradle/gradle.properties", 200},
+          std::pair{"Projects/website/.git/HEAD", 40}, std::pair{"Documents/letter.txt", 3'000},
+          std::pair{".cache/tiny-tool/state", 10'000}}) {
         writeUnique(home, QString::fromUtf8(relative), bytes);
         seeded.keptFiles << home.file(QString::fromUtf8(relative));
     }

@@ -111,8 +111,8 @@ Snapshot subtree(const Snapshot& all, const QString& folder) {
 // "(no record)". Records without an item show as "(no item)".
 std::map<QString, QString> trashContents(const QString& trash) {
     std::map<QString, QString> contents;
-    for (const QString& name : QDir(trash + "/files").entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                                QDir::NoDotAndDotDot))
+    for (const QString& name :
+         QDir(trash + "/files").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         contents[name] = QStringLiteral("(no record)");
     for (const QString& record : QDir(trash + "/info").entryList({"*.trashinfo"}, QDir::Files | QDir::Hidden)) {
         const QString name = record.chopped(int(qstrlen(".trashinfo")));
@@ -391,8 +391,7 @@ TEST_F(WholeRoadTest, ScanCleanUndoRestoreExportAndNavigateInTheRealWindow) {
 
     // 4. The toast's Undo brings every item back byte for byte.
     click(window().toast()->undoButton());
-    EXPECT_EQ(waitForToast("Restored"),
-              "Restored to the original locations · " + AppFormat::bytes(pickedBytes) + ".");
+    EXPECT_EQ(waitForToast("Restored"), "Restored to the original locations · " + AppFormat::bytes(pickedBytes) + ".");
     EXPECT_EQ(homeFiles(), before);
     EXPECT_TRUE(trashContents(trash).empty());
     EXPECT_TRUE(state->history().isEmpty());
@@ -500,8 +499,9 @@ TEST_F(WholeRoadTest, ScanCleanUndoRestoreExportAndNavigateInTheRealWindow) {
         const SessionBus::Names& names = bus.names();
         const auto send = [&](const QStringList& arguments) {
             QProcess process;
-            process.start(dbusSend, QStringList{"--session", "--type=signal", names.path, names.interface + ".navigate"} +
-                                        arguments);
+            process.start(dbusSend,
+                          QStringList{"--session", "--type=signal", names.path, names.interface + ".navigate"} +
+                              arguments);
             ASSERT_TRUE(process.waitForFinished(20000));
             EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         };
@@ -510,9 +510,9 @@ TEST_F(WholeRoadTest, ScanCleanUndoRestoreExportAndNavigateInTheRealWindow) {
         settle();
         EXPECT_EQ(window().headerTitle()->text(), "History");
         EXPECT_TRUE(window().sidebar()->row(AppScreen::history)->isSelected());
-        for (const QStringList& malformed : {QStringList{"string:History"}, QStringList{"string:apps ; clean"},
-                                             QStringList{"int32:3"}, QStringList{"string:apps", "string:clean"},
-                                             QStringList{"dict:string:string:screen,apps"}, QStringList{}})
+        for (const QStringList& malformed :
+             {QStringList{"string:History"}, QStringList{"string:apps ; clean"}, QStringList{"int32:3"},
+              QStringList{"string:apps", "string:clean"}, QStringList{"dict:string:string:screen,apps"}, QStringList{}})
             send(malformed);
         // Signals from one bus reach the window in the order sent: once this
         // one has arrived, every malformed one before it has been ignored.

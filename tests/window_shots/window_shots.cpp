@@ -1,30 +1,56 @@
-// Renders the main window on a temporary home seeded with caches, while the
-// first scan runs and after it, into PNG files for a person to look at.
+// Renders the real main window, as the application opens it, on a temporary
+// home seeded with caches, large old files and hidden folders (the same home as
+// the end-to-end test), with the real engine and the real Trash of that home:
+// every screen while the first scan runs and after it, a cleanup with its
+// moving sheet, toast and History card, and every sheet over the window, in
+// both appearances, into PNG files for a person to look at.
 //   duskmere_window_shots <output folder>
 
 #include "app/app_state.h"
 #include "app/settings_store.h"
 #include "support/main_loop.h"
+#include "support/seeded_home.h"
 #include "support/temp_home.h"
+#include "ui/sheets/ask_first_confirm_controller.h"
+#include "ui/sheets/onboarding_controller.h"
+#include "ui/sheets/settings_tab.h"
 #include "ui/sheets/sheet_presenter.h"
+#include "ui/theme/check_box.h"
+#include "ui/theme/palette.h"
+#include "ui/theme/pill_button.h"
+#include "ui/theme/theme.h"
 #include "ui/window/app_delegate.h"
+#include "ui/window/clean_row_view.h"
+#include "ui/window/clean_screen.h"
+#include "ui/window/large_file_row_view.h"
 #include "ui/window/main_view_controller.h"
 #include "ui/window/main_window.h"
 #include "ui/window/toast_view.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QScrollBar>
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QTest>
 #include <QTextStream>
-#include <QThread>
 #include <QWheelEvent>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
 QString g_outputDir;
+
+QString suffix(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
+
+// Lets the window's own timers and animations run for `ms`.
+void pause(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    testing_support::waitUntil([&] { return timer.elapsed() >= ms; }, ms + 1000);
+}
 
 void save(QWidget* window, const QString& name) {
     QApplication::processEvents();
@@ -42,56 +68,96 @@ void zoom(QWidget* window, const QRect& part, const QString& name) {
     QTextStream(stdout) << path << "\n";
 }
 
-// Old enough to count as not opened for months.
-void age(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return;
-    const QDateTime old = QDateTime::currentDateTime().addDays(-200);
-    file.setFileTime(old, QFileDevice::FileAccessTime);
-    file.setFileTime(old, QFileDevice::FileModificationTime);
-}
+const QList<AppScreen> kScreens = {AppScreen::overview,   AppScreen::clean,      AppScreen::storageMap,
+                                   AppScreen::largeFiles, AppScreen::apps,       AppScreen::builders,
+                                   AppScreen::history,    AppScreen::duplicates, AppScreen::maintenance};
 
-void seed(const testing_support::TempHome& home) {
-    const qint64 mb = 1'000'000;
-    home.writeFile(".cache/pip/http/wheels.bin", 48 * mb);
-    home.writeFile(".cache/mozilla/firefox/cache2/entries.bin", 36 * mb);
-    home.writeFile(".cache/chromium/Default/Cache/data_1", 22 * mb);
-    home.writeFile(".cache/thumbnails/large/thumbs.bin", 7 * mb);
-    home.writeFile(".npm/_cacache/content.bin", 31 * mb);
-    home.writeFile(".gradle/caches/modules-2/files.bin", 57 * mb);
-    home.writeFile(".ollama/models/blobs/sha256-1", 84 * mb);
-    age(home.writeFile("Downloads/debian-12-netinst.iso", 64 * mb));
-    age(home.writeFile("Movies/holiday-2023.mov", 92 * mb));
-}
+// The first cache scan stops half way until released, so the scanning state
+// can be photographed at leisure.
+struct ScanHold {
+    QSemaphore release;
+    std::atomic<bool> held = false;
+    std::atomic<bool> used = false;
+};
+
+class Shots {
+public:
+    Shots(AppState& state, AppDelegate& delegate) :
+        m_state(state), m_window(delegate.window()), m_controller(delegate.mainController()) {}
+
+    void settle() {
+        testing_support::waitUntil([&] { return !m_controller->hasPendingReload(); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pause(120);
+    }
+
+    void screen(AppScreen screen, const QString& name) {
+        m_state.navigate(screen);
+        settle();
+        save(m_window, name);
+    }
+
+    // Shows a sheet through the window's own request, saves it, ends it.
+    void sheet(const std::function<void()>& present, const QString& name,
+               const std::function<void(QWidget*)>& prepare = {}) {
+        present();
+        testing_support::waitUntil([&] { return m_controller->sheetPresenter()->hasSheet(); });
+        if (prepare)
+            prepare(m_controller->sheetPresenter()->current());
+        pause(150);
+        save(m_window, name);
+        m_controller->sheetPresenter()->dismissCurrent();
+        settle();
+    }
+
+    CleanRowView* cleanRow(const QString& path) const {
+        auto* clean = qobject_cast<CleanScreen*>(m_controller->currentScreenView());
+        if (!clean)
+            return nullptr;
+        for (const CacheItem& item : m_state.items())
+            if (item.path == path)
+                for (QWidget* view : clean->listViews())
+                    if (auto* row = qobject_cast<CleanRowView*>(view); row && row->itemID() == item.id)
+                        return row;
+        return nullptr;
+    }
+
+    AppState& m_state;
+    MainWindow* m_window;
+    MainViewController* m_controller;
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     if (argc < 2) {
         QTextStream(stderr) << "usage: duskmere_window_shots <output folder>\n";
         return 2;
     }
-    g_outputDir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_outputDir);
-    QApplication::setQuitOnLastWindowClosed(false);
-
+    // Before anything reads the home folder.
     testing_support::TempHome home;
-    seed(home);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    g_outputDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(g_outputDir);
+
+    const testing_support::SeededHome seeded = testing_support::seedTypicalHome(home);
     SettingsStore::completeOnboarding();
     // Large files from 50 MB, so the seeded ones count.
     SettingsStore::update([](AppSettings& settings) { settings.largeFileMinMB = 50; });
 
-    // The real engine, slowed down a little so the scanning state can be seen.
     AppServices services = AppServices::live();
-    const auto scan = services.scanCaches;
-    services.scanCaches = [scan](const CacheScanOptions& options, const AppServices::ScanProgressHandler& progress) {
-        return scan(options, [progress](const ScanProgress& step) {
-            QThread::msleep(120);
+    auto hold = std::make_shared<ScanHold>();
+    services.scanCaches = [scan = services.scanCaches, hold](const CacheScanOptions& options,
+                                                             const AppServices::ScanProgressHandler& progress) {
+        return scan(options, [&](const ScanProgress& step) {
             progress(step);
+            if (step.fraction >= 0.4 && !hold->used.exchange(true)) {
+                hold->held = true;
+                hold->release.acquire();
+            }
         });
     };
     AppState state(services);
@@ -99,53 +165,121 @@ int main(int argc, char** argv) {
     delegate.applicationDidFinishLaunching();
     MainWindow* window = delegate.window();
     MainViewController* controller = delegate.mainController();
+    Shots shots(state, delegate);
 
-    testing_support::waitUntil([&] { return state.isScanning() && state.scanProgress().fraction > 0.3; }, 30000);
-    testing_support::waitUntil([] { return false; }, 120);
-    save(window, "overview-scanning");
-
-    testing_support::waitUntil([&] { return !state.isScanning(); }, 60000);
-    testing_support::waitUntil([] { return false; }, 400);
-    save(window, "overview");
-    zoom(window, QRect(270, 110, 640, 280), "zoom-hero");
-    zoom(window, QRect(0, 0, 640, 200), "zoom-sidebar-header");
-
-    controller->toast()->show(QStringLiteral("Moved 152 MB to the Trash."), true);
-    testing_support::waitUntil([] { return false; }, 400);
-    save(window, "overview-toast");
-    zoom(window, QRect(460, 720, 360, 100), "zoom-toast");
-
-    state.selectSafeOnly();
-    state.navigate(AppScreen::clean);
-    testing_support::waitUntil([] { return false; }, 300);
-    save(window, "clean-bar");
-    zoom(window, QRect(600, 660, 380, 150), "zoom-bar");
-
-    const SheetPresenter::Token moving = controller->sheetPresenter()->presentMovingToTrash(state.selectedBytes());
-    testing_support::waitUntil([] { return false; }, 400);
-    save(window, "clean-moving-sheet");
-    controller->sheetPresenter()->dismiss(moving);
-
-    state.navigate(AppScreen::duplicates);
-    testing_support::waitUntil([] { return false; }, 300);
-    save(window, "coming-soon");
-
-    state.showSheet(SheetKind::onboarding);
-    testing_support::waitUntil([] { return false; }, 400);
-    save(window, "onboarding-over-window");
-    controller->sheetPresenter()->dismissCurrent();
-
-    window->resize(MainViewController::minimumContentWidth, MainViewController::minimumContentHeight + 30);
+    // While the first scan runs: every screen, in both appearances.
+    if (!testing_support::waitUntil([&] { return hold->held.load(); }, 60000)) {
+        QTextStream(stderr) << "the scan did not start\n";
+        return 1;
+    }
+    testing_support::waitUntil([&] { return !state.isMeasuringStorageMap(); }, 60000);
+    for (Appearance appearance : {Appearance::dark, Appearance::light}) {
+        Theme::setApplicationAppearance(appearance);
+        for (AppScreen screen : kScreens)
+            shots.screen(screen, "scanning-" + rawValue(screen) + "-" + suffix(appearance));
+    }
+    Theme::setApplicationAppearance(Appearance::dark);
     state.navigate(AppScreen::overview);
-    testing_support::waitUntil([] { return false; }, 300);
-    save(window, "overview-small");
-    if (auto* scroll = window->findChild<QAbstractScrollArea*>()) {
+    hold->release.release();
+    if (!testing_support::waitUntil([&] { return !state.isScanning() && !state.isMeasuringStorageMap(); }, 120000)) {
+        QTextStream(stderr) << "the scan did not end\n";
+        return 1;
+    }
+    shots.settle();
+
+    // After it: every screen, with one ask-first finding picked for the banner
+    // and one large file picked for the bar.
+    state.navigate(AppScreen::clean);
+    shots.settle();
+    if (CleanRowView* models = shots.cleanRow(seeded.ollamaModels))
+        QTest::mouseClick(models->check(), Qt::LeftButton);
+    if (!state.largeFiles().isEmpty())
+        state.toggleLargeFileSelection(state.largeFiles().first().id);
+    for (Appearance appearance : {Appearance::dark, Appearance::light}) {
+        Theme::setApplicationAppearance(appearance);
+        for (AppScreen screen : kScreens)
+            shots.screen(screen, "idle-" + rawValue(screen) + "-" + suffix(appearance));
+    }
+    Theme::setApplicationAppearance(Appearance::dark);
+    zoom(window, QRect(0, 0, 640, 220), "zoom-sidebar-header");
+
+    // Every sheet over the window.
+    for (Appearance appearance : {Appearance::dark, Appearance::light}) {
+        Theme::setApplicationAppearance(appearance);
+        const QString s = "-" + suffix(appearance);
+        state.navigate(AppScreen::overview);
+        shots.settle();
+        shots.sheet([&] { state.showSheet(SheetKind::onboarding); }, "sheet-onboarding-welcome" + s);
+        shots.sheet([&] { state.showSheet(SheetKind::onboarding); }, "sheet-onboarding-access" + s,
+                    [](QWidget* sheet) { static_cast<OnboardingController*>(sheet)->showNextPage(); });
+        for (SettingsTab tab : allSettingsTabs())
+            shots.sheet(
+                [&] {
+                    SettingsTabs::setPending(tab);
+                    state.showSheet(SheetKind::settings);
+                },
+                "sheet-settings-" + title(tab).toLower() + s);
+        shots.sheet([&] { controller->menuAbout(); }, "sheet-about" + s);
+        shots.sheet([&] { controller->menuHelp(); }, "sheet-help" + s);
+        shots.sheet([&] { controller->menuKeys(); }, "sheet-keys" + s);
+        shots.sheet([&] { controller->menuRules(); }, "sheet-rules" + s);
+
+        // The ask-first question, as Clean Up asks it.
+        state.navigate(AppScreen::clean);
+        shots.settle();
+        shots.sheet([&] { controller->requestCleanup(); }, "sheet-ask-first" + s);
+
+        // Quick Look from a row of Large & Old Files.
+        state.navigate(AppScreen::largeFiles);
+        shots.settle();
+        shots.sheet(
+            [&] {
+                const auto rows = controller->currentScreenView()->findChildren<LargeFileRowView*>();
+                if (!rows.isEmpty())
+                    QTest::mouseClick(rows.first()->quickLookButton(), Qt::LeftButton);
+            },
+            "sheet-quick-look" + s);
+    }
+    Theme::setApplicationAppearance(Appearance::dark);
+
+    // A real cleanup of the safe findings: the moving sheet, the toast with
+    // Undo, and the History card it leaves.
+    state.navigate(AppScreen::clean);
+    shots.settle();
+    if (CleanRowView* models = shots.cleanRow(seeded.ollamaModels); models && models->isChecked())
+        QTest::mouseClick(models->check(), Qt::LeftButton);
+    shots.settle();
+    controller->requestCleanup();
+    testing_support::waitUntil([&] { return controller->sheetPresenter()->hasSheet(); });
+    pause(300);
+    save(window, "cleanup-moving-sheet-dark");
+    testing_support::waitUntil([&] { return !controller->sheetPresenter()->hasSheet(); }, 30000);
+    testing_support::waitUntil([&] { return controller->toast()->isVisible(); }, 30000);
+    pause(400);
+    save(window, "cleanup-toast-dark");
+    zoom(window, QRect(380, 640, 520, 160), "zoom-cleanup-toast-and-bar");
+    for (Appearance appearance : {Appearance::dark, Appearance::light}) {
+        Theme::setApplicationAppearance(appearance);
+        shots.screen(AppScreen::history, "cleanup-history-" + suffix(appearance));
+    }
+    Theme::setApplicationAppearance(Appearance::dark);
+
+    // The smallest window.
+    window->resize(MainViewController::minimumContentWidth, MainViewController::minimumContentHeight + 30);
+    for (AppScreen screen : {AppScreen::overview, AppScreen::clean, AppScreen::storageMap, AppScreen::largeFiles})
+        shots.screen(screen, "small-" + rawValue(screen) + "-dark");
+    state.navigate(AppScreen::overview);
+    shots.settle();
+    if (auto* scroll = controller->currentScreenView()->findChild<QAbstractScrollArea*>()) {
         const QPointF at(200, 200);
         QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(scroll->viewport(), &wheel);
-        testing_support::waitUntil([] { return false; }, 250);
-        zoom(window, QRect(700, 100, 280, 560), "zoom-scroller");
+        pause(250);
+        save(window, "small-overview-scrolled-dark");
     }
+
+    // Let background work end before the state goes.
+    testing_support::waitUntil([&] { return !state.isBusy() && !state.isMeasuringStorageMap(); }, 60000);
     return 0;
 }
