@@ -28,19 +28,3 @@ QColor mapColor(MapArea area);
 QColor mapColor(const QString& areaName);
 
 } // namespace MapPalette
-
-// ui/theme/theme.h still reaches these as part of its Theme; they leave this
-// header once it names MapPalette itself.
-namespace Theme {
-using MapPalette::colorFromHex;
-using MapPalette::mapApps;
-using MapPalette::mapColor;
-using MapPalette::mapCut;
-using MapPalette::mapDeveloper;
-using MapPalette::mapDocuments;
-using MapPalette::mapFree;
-using MapPalette::mapICloud;
-using MapPalette::mapOther;
-using MapPalette::mapPhotos;
-using MapPalette::mapSystem;
-} // namespace Theme

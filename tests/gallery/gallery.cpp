@@ -249,11 +249,11 @@ void badgeSheet(Appearance appearance) {
 }
 
 QList<SegmentBarView::Slice> diskSlices() {
-    return {{"Apps", 120'000'000'000, Theme::mapApps(), false},
-            {"Documents", 80'000'000'000, Theme::mapDocuments(), false},
-            {"Empty", 0, Theme::mapOther(), false},
-            {"System", 40'000'000'000, Theme::mapSystem(), false},
-            {"Developer", 300'000'000, Theme::mapDeveloper(), false},
+    return {{"Apps", 120'000'000'000, MapPalette::mapApps(), false},
+            {"Documents", 80'000'000'000, MapPalette::mapDocuments(), false},
+            {"Empty", 0, MapPalette::mapOther(), false},
+            {"System", 40'000'000'000, MapPalette::mapSystem(), false},
+            {"Developer", 300'000'000, MapPalette::mapDeveloper(), false},
             {"Free", 260'000'000'000, QColor(), true}};
 }
 
@@ -281,19 +281,19 @@ void segmentSheet(Appearance appearance) {
 QList<RingChartView::Slice> ringSlices() {
     return {
         {120,
-         Theme::mapApps(),
-         {{50, Theme::mapApps()},
-          {30, Theme::mapApps()},
-          {20, Theme::mapApps()},
-          {10, Theme::mapApps()},
-          {10, Theme::mapApps()}}},
+         MapPalette::mapApps(),
+         {{50, MapPalette::mapApps()},
+          {30, MapPalette::mapApps()},
+          {20, MapPalette::mapApps()},
+          {10, MapPalette::mapApps()},
+          {10, MapPalette::mapApps()}}},
         {80,
-         Theme::mapDocuments(),
-         {{40, Theme::mapDocuments()}, {25, Theme::mapDocuments()}, {15, Theme::mapDocuments()}}},
-        {30, Theme::mapDeveloper(), {{20, Theme::mapDeveloper()}, {10, Theme::mapDeveloper()}}},
-        {20, Theme::mapPhotos(), {{20, Theme::mapPhotos()}}},
-        {60, Theme::mapSystem(), {{60, Theme::mapSystem()}}},
-        {0.2, Theme::mapICloud(), {}},
+         MapPalette::mapDocuments(),
+         {{40, MapPalette::mapDocuments()}, {25, MapPalette::mapDocuments()}, {15, MapPalette::mapDocuments()}}},
+        {30, MapPalette::mapDeveloper(), {{20, MapPalette::mapDeveloper()}, {10, MapPalette::mapDeveloper()}}},
+        {20, MapPalette::mapPhotos(), {{20, MapPalette::mapPhotos()}}},
+        {60, MapPalette::mapSystem(), {{60, MapPalette::mapSystem()}}},
+        {0.2, MapPalette::mapICloud(), {}},
     };
 }
 

@@ -16,7 +16,7 @@ namespace {
 using Slice = SegmentBarView::Slice;
 
 Slice slice(qint64 bytes, bool isFree = false, const QString& name = QStringLiteral("Apps")) {
-    return {name, bytes, Theme::mapApps(), isFree};
+    return {name, bytes, MapPalette::mapApps(), isFree};
 }
 
 TEST(SegmentBarGeometry, SliceRectangles) {
@@ -103,11 +103,11 @@ struct BarWindow {
         window->resize(400, 200);
         bar = new SegmentBarView(window.get());
         bar->setGeometry(4, 120, 300, 14);
-        bar->setSlices(
-            {{QStringLiteral("Apps"), 120'000'000'000, Theme::mapApps(), false},
-             {QStringLiteral("Nothing"), 0, Theme::mapOther(), false},
-             {QStringLiteral("A folder with a rather long name indeed"), 80'000'000'000, Theme::mapDocuments(), false},
-             {QStringLiteral("Free"), 100'000'000'000, QColor(), true}});
+        bar->setSlices({{QStringLiteral("Apps"), 120'000'000'000, MapPalette::mapApps(), false},
+                        {QStringLiteral("Nothing"), 0, MapPalette::mapOther(), false},
+                        {QStringLiteral("A folder with a rather long name indeed"), 80'000'000'000,
+                         MapPalette::mapDocuments(), false},
+                        {QStringLiteral("Free"), 100'000'000'000, QColor(), true}});
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -197,8 +197,8 @@ TEST(SegmentBarView, TheTipFollowsTheBarWhenAnAncestorMoves) {
 
 TEST(SegmentBarView, ATipNearTheLeftEdgeStartsAtEightWithTheArrowKeptInside) {
     BarWindow t;
-    SegmentBarTipView* tip = t.tipFor({{QStringLiteral("Tiny"), 1, Theme::mapApps(), false},
-                                       {QStringLiteral("Rest"), 1000, Theme::mapOther(), false}},
+    SegmentBarTipView* tip = t.tipFor({{QStringLiteral("Tiny"), 1, MapPalette::mapApps(), false},
+                                       {QStringLiteral("Rest"), 1000, MapPalette::mapOther(), false}},
                                       0);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->x(), 8);
@@ -209,8 +209,9 @@ TEST(SegmentBarView, ATipNearTheLeftEdgeStartsAtEightWithTheArrowKeptInside) {
 TEST(SegmentBarView, TheArrowPointsAtAMiddleBetweenWholePoints) {
     BarWindow t;
     // The first segment is 101 wide: its middle, 4 + 50.5, puts the tip's left edge at 18.5.
-    SegmentBarTipView* tip = t.tipFor(
-        {{QStringLiteral("A"), 103, Theme::mapApps(), false}, {QStringLiteral("B"), 197, Theme::mapOther(), false}}, 0);
+    SegmentBarTipView* tip = t.tipFor({{QStringLiteral("A"), 103, MapPalette::mapApps(), false},
+                                       {QStringLiteral("B"), 197, MapPalette::mapOther(), false}},
+                                      0);
     ASSERT_NE(tip, nullptr);
     ASSERT_EQ(tip->width(), 72);
     EXPECT_DOUBLE_EQ(tip->x() + tip->arrowOffset(), 54.5);
@@ -242,13 +243,13 @@ TEST(SegmentBarView, TheGapShowsTheDarkTrack) {
     auto host = std::make_unique<QWidget>();
     auto* bar = new SegmentBarView(host.get());
     bar->setGeometry(0, 0, 200, 14);
-    bar->setSlices(
-        {{QStringLiteral("Apps"), 1, Theme::mapApps(), false}, {QStringLiteral("Free"), 1, QColor(Qt::red), true}});
+    bar->setSlices({{QStringLiteral("Apps"), 1, MapPalette::mapApps(), false},
+                    {QStringLiteral("Free"), 1, QColor(Qt::red), true}});
     const QImage image = testing_support::renderWidget(bar);
-    EXPECT_EQ(image.pixelColor(98, 7).rgb(), Theme::mapCut().rgb());
-    EXPECT_EQ(image.pixelColor(99, 7).rgb(), Theme::mapCut().rgb());
-    EXPECT_EQ(image.pixelColor(50, 7).rgb(), Theme::mapApps().rgb());
-    EXPECT_EQ(image.pixelColor(150, 7).rgb(), Theme::mapFree().rgb()); // a free slice ignores its colour
+    EXPECT_EQ(image.pixelColor(98, 7).rgb(), MapPalette::mapCut().rgb());
+    EXPECT_EQ(image.pixelColor(99, 7).rgb(), MapPalette::mapCut().rgb());
+    EXPECT_EQ(image.pixelColor(50, 7).rgb(), MapPalette::mapApps().rgb());
+    EXPECT_EQ(image.pixelColor(150, 7).rgb(), MapPalette::mapFree().rgb()); // a free slice ignores its colour
 }
 
 } // namespace

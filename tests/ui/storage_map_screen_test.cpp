@@ -78,7 +78,7 @@ TEST_F(StorageMapScreenTest, AppsIsSelectedUntilTheUserPicksAnotherArea) {
     ASSERT_EQ(ring->slices().size(), 4);
     EXPECT_EQ(ring->slices()[1].weight, double(60 * kGB));
     EXPECT_EQ(ring->slices()[1].children.size(), 2);
-    EXPECT_EQ(ring->slices()[1].children[0].second, Theme::mapColor("Apps"));
+    EXPECT_EQ(ring->slices()[1].children[0].second, MapPalette::mapColor("Apps"));
 
     ASSERT_NE(screen->detailCard(), nullptr);
     EXPECT_EQ(screen->detailTitle()->text(), "Inside Apps");

@@ -4,17 +4,16 @@
 #include "platform/ui/text_label.h"
 #include "ui/sheets/sheet_helpers.h"
 
-#include <QMouseEvent>
-
 namespace {
 
 constexpr int kTitleInset = 8; // the inline button's own padding before its title
 
 } // namespace
 
-SettingsNavButton::SettingsNavButton(const QString& identifier, const QString& title, QWidget* parent) : View(parent) {
+SettingsNavButton::SettingsNavButton(const QString& identifier, const QString& title, QWidget* parent) :
+    ButtonView(parent) {
     setObjectName(identifier);
-    setFocusPolicy(Qt::NoFocus);
+    setPressedLayerOpacity(0.8);
     setCornerRadius(9);
     setFixedHeight(32);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -33,22 +32,4 @@ void SettingsNavButton::setSelected(bool selected) {
 void SettingsNavButton::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
     m_title->setGeometry(kTitleInset, 0, std::max(0, width() - 2 * kTitleInset), height());
-}
-
-void SettingsNavButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_tracking = true;
-    setLayerOpacity(0.8);
-}
-
-void SettingsNavButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_tracking)
-        return;
-    m_tracking = false;
-    setLayerOpacity(1);
-    if (rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/ui/view.h"
+#include "ui/theme/button_view.h"
 
 class SymbolImageView;
 
 // The borderless cross in a sheet's top left corner.
-class SheetCloseButton : public View {
+class SheetCloseButton : public ButtonView {
     Q_OBJECT
 
 public:
@@ -13,15 +13,9 @@ public:
 
     SymbolImageView* imageView() const { return m_image; }
 
-Q_SIGNALS:
-    void clicked();
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     SymbolImageView* m_image = nullptr;
-    bool m_tracking = false;
 };

@@ -3,7 +3,6 @@
 #include "platform/ui/shapes.h"
 #include "ui/theme/theme.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,8 +13,7 @@ constexpr double kRadius = 4;
 
 } // namespace
 
-CheckBox::CheckBox(QWidget* parent) : View(parent) {
-    setFocusPolicy(Qt::NoFocus);
+CheckBox::CheckBox(QWidget* parent) : ButtonView(parent) {
     setHoverTracking(true);
     setFixedSize(int(kSide), int(kSide));
 }
@@ -36,7 +34,7 @@ void CheckBox::draw(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_checked) {
         QColor fill = Theme::Colors::accent().resolve(appearance);
-        if (m_tracking)
+        if (isTracking())
             fill = fill.darker(115);
         painter.fillPath(shape, fill);
         QPainterPath tick;
@@ -50,38 +48,15 @@ void CheckBox::draw(QPainter& painter) {
     QColor fill = Theme::Colors::contentAlt().resolve(appearance);
     painter.fillPath(shape, fill);
     QColor border = Theme::Colors::muted().resolve(appearance);
-    border.setAlphaF(isHovering() || m_tracking ? 0.9f : 0.6f);
+    border.setAlphaF(isHovering() || isTracking() ? 0.9f : 0.6f);
     painter.strokePath(Shapes::roundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5), QPen(border, 1));
 }
 
-void CheckBox::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !isEnabled()) {
-        event->ignore();
-        return;
-    }
-    m_tracking = true;
+void CheckBox::willClick() {
+    m_checked = !m_checked;
     update();
-}
-
-void CheckBox::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_tracking)
-        return;
-    m_tracking = false;
-    update();
-    if (rect().contains(event->position().toPoint()) && isEnabled()) {
-        m_checked = !m_checked;
-        // A receiver may remove this box; touch nothing after the signal.
-        Q_EMIT toggled(m_checked);
-    }
-}
-
-void CheckBox::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange) {
-        setAlphaValue(isEnabled() ? 1.0 : 0.4);
-        if (!isEnabled())
-            m_tracking = false;
-    }
-    View::changeEvent(event);
+    // A receiver may remove this box; `clicked` follows and nothing after it.
+    Q_EMIT toggled(m_checked);
 }
 
 void CheckBox::hoverEntered(const QPointF&) { update(); }

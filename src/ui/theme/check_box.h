@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/ui/view.h"
+#include "ui/theme/button_view.h"
 
 // A check box in the theme's style: a rounded box, filled with the accent and
-// ticked when on. A click toggles it and emits `toggled`; setChecked does not.
-class CheckBox : public View {
+// ticked when on. A click toggles it and emits `toggled` (then `clicked`);
+// setChecked does not.
+class CheckBox : public ButtonView {
     Q_OBJECT
 
 public:
@@ -23,13 +24,11 @@ Q_SIGNALS:
 
 protected:
     void draw(QPainter& painter) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void trackingChanged() override { update(); }
+    void willClick() override;
     void hoverEntered(const QPointF& position) override;
     void hoverExited() override;
 
 private:
     bool m_checked = false;
-    bool m_tracking = false;
 };

@@ -3,6 +3,7 @@
 // Everything a screen or sheet needs to build its views.
 #include "platform/ui/symbol_image_view.h"
 #include "platform/ui/text_label.h"
+#include "ui/theme/button_view.h"
 #include "ui/theme/card_view.h"
 #include "ui/theme/check_box.h"
 #include "ui/theme/click_recognizer.h"

@@ -8,7 +8,6 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -26,8 +25,8 @@ QColor whiteAlpha(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha))
 
 } // namespace
 
-PillButton::PillButton(const QString& title, Style style, QWidget* parent) : View(parent), m_style(style) {
-    setFocusPolicy(Qt::NoFocus);
+PillButton::PillButton(const QString& title, Style style, QWidget* parent) : ButtonView(parent), m_style(style) {
+    setPressedLayerOpacity(0.85);
     setHoverTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_iconView = new SymbolImageView(this);
@@ -201,34 +200,13 @@ void PillButton::draw(QPainter& painter) {
     painter.restore();
 }
 
-void PillButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !isEnabled()) {
-        event->ignore();
-        return;
-    }
-    m_tracking = true;
-    setLayerOpacity(0.85);
-}
-
-void PillButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_tracking)
-        return;
-    m_tracking = false;
-    setLayerOpacity(1);
-    if (rect().contains(event->position().toPoint()) && isEnabled()) {
-        // A receiver may remove this button; it must use deleteLater, and we touch nothing after.
-        Q_EMIT clicked();
-    }
-}
-
 void PillButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
-        setAlphaValue(isEnabled() ? 1.0 : 0.4);
-        if (!isEnabled())
-            m_tracking = false;
+        ButtonView::changeEvent(event);
         applyLayer();
+        return;
     }
-    View::changeEvent(event);
+    ButtonView::changeEvent(event);
 }
 
 void PillButton::hoverEntered(const QPointF&) { applyLayer(); }

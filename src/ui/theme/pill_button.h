@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/view.h"
+#include "ui/theme/button_view.h"
 
 #include <QSizeF>
 #include <QString>
@@ -12,7 +12,7 @@ class TextLabel;
 
 // The capsule button of every screen and sheet. It fires `clicked` only when a
 // press that began inside ends inside while the button is enabled.
-class PillButton : public View {
+class PillButton : public ButtonView {
     Q_OBJECT
 
 public:
@@ -37,7 +37,6 @@ public:
     std::optional<QString> symbolName() const { return m_symbolName; }
     void setSymbolName(const std::optional<QString>& name);
 
-    bool isTracking() const { return m_tracking; }
     bool isIconShown() const;
     TextLabel* titleLabel() const { return m_titleLabel; }
     SymbolImageView* iconView() const { return m_iconView; }
@@ -53,14 +52,9 @@ public:
     static QColor titleColor(Style style, Appearance appearance);
     static QFont titleFont(Style style, bool compact);
 
-Q_SIGNALS:
-    void clicked();
-
 protected:
     void draw(QPainter& painter) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void hoverEntered(const QPointF& position) override;
     void hoverExited() override;
@@ -77,6 +71,5 @@ private:
     double m_heightMultiplier = 1;
     TextLabel* m_titleLabel = nullptr;
     SymbolImageView* m_iconView = nullptr;
-    bool m_tracking = false;
     std::optional<QString> m_symbolName;
 };

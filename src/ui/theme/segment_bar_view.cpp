@@ -95,12 +95,12 @@ QRectF SegmentBarView::tipFrame(const QPointF& anchor, const QSizeF& tipSize, do
 void SegmentBarView::draw(QPainter& painter) {
     const QRectF b = rect();
     painter.setClipPath(Shapes::capsule(b));
-    painter.fillRect(b, Theme::mapCut());
+    painter.fillRect(b, MapPalette::mapCut());
     const QList<QRectF> rects = sliceRects();
     for (qsizetype i = 0; i < m_slices.size(); ++i) {
         if (rects[i].isEmpty())
             continue;
-        painter.fillRect(rects[i], m_slices[i].isFree ? Theme::mapFree() : m_slices[i].color);
+        painter.fillRect(rects[i], m_slices[i].isFree ? MapPalette::mapFree() : m_slices[i].color);
     }
 }
 

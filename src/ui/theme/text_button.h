@@ -2,13 +2,13 @@
 
 #include "platform/ui/dynamic_color.h"
 #include "platform/ui/fonts.h"
-#include "platform/ui/view.h"
+#include "ui/theme/button_view.h"
 
 #include <QString>
 
 // A borderless button that is only its title, in a given font and tint. It
 // dims while pressed and emits `clicked` when a press ends inside it.
-class TextButton : public View {
+class TextButton : public ButtonView {
     Q_OBJECT
 
 public:
@@ -22,18 +22,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-Q_SIGNALS:
-    // A receiver may remove the button; it must use deleteLater.
-    void clicked();
-
 protected:
     void draw(QPainter& painter) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void trackingChanged() override { update(); }
 
 private:
     QString m_title;
     DynamicColor m_tint;
-    bool m_tracking = false;
 };

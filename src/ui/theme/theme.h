@@ -10,9 +10,12 @@
 class QWidget;
 class View;
 
-// The colour vocabulary of the interface. The storage-map colours and
-// colorFromHex live in the same namespace (engine/map_palette.h).
+// The colour vocabulary of the interface. The storage-map colours are the
+// engine's (MapPalette).
 namespace Theme {
+
+// A colour from 0xRRGGBB, shared with the engine's map palette.
+using MapPalette::colorFromHex;
 
 // Fixed: the same in both appearances.
 const QColor& sky();
