@@ -7,6 +7,7 @@
 
 #include "app/app_state_fixture.h"
 #include "engine/history_entry.h"
+#include "support/seeded_home.h"
 #include "ui/theme/controls.h"
 #include "ui/window/app_delegate.h"
 #include "ui/window/app_row_view.h"
@@ -33,19 +34,6 @@ QString g_outputDir;
 
 QString suffix(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
 
-// A sparse file of `bytes`, last read and written `days` ago.
-void seedFile(const testing_support::TempHome& home, const QString& relative, qint64 bytes, int days) {
-    const QString path = home.file(relative);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(bytes))
-        qFatal("cannot write %s", qPrintable(path));
-    const QDateTime then = QDateTime::currentDateTime().addDays(-days);
-    file.setFileTime(then, QFileDevice::FileModificationTime);
-    file.setFileTime(then, QFileDevice::FileAccessTime);
-    file.close();
-}
-
 QList<HistoryEntry> history(const testing_support::TempHome& home) {
     const QDateTime now = QDateTime::currentDateTime();
     QList<HistoryEntry> history;
@@ -68,20 +56,21 @@ QList<HistoryEntry> history(const testing_support::TempHome& home) {
 
 void seedHome(const testing_support::TempHome& home) {
     constexpr qint64 MB = 1'000'000;
-    seedFile(home, "Downloads/debian-12.5.0-amd64-DVD-1.iso", 3'900 * MB, 120);
-    seedFile(home, "Downloads/Family holiday video, Lisbon and Porto, summer 2023 — full uncut edit.mov", 8'400 * MB,
-             400);
-    seedFile(home, "Movies/Conference talk recording.mp4", 1'250 * MB, 60);
-    seedFile(home, "Documents/Archive/2021/Clients/Northwind Trading Company/Quarterly reports/backup.zip", 720 * MB,
-             700);
-    seedFile(home, "Desktop/old-laptop-disk.img", 64'000 * MB, 900);
-    seedFile(home, "Music/Lossless/Complete discography.flac.tar", 2'100 * MB, 33);
-    seedFile(home, "Pictures/RAW exports/IMG_20190102.dng.zip", 510 * MB, 1500);
-    seedFile(home, "Downloads/installer.pkg", 640 * MB, 18);
-    seedFile(home,
-             "Documents/Exported project archive of the annual report with every figure, draft, comment and "
-             "revision since the beginning, final version (3).zip",
-             980 * MB, 200);
+    testing_support::writeOldFile(home, "Downloads/debian-12.5.0-amd64-DVD-1.iso", 3'900 * MB, 120);
+    testing_support::writeOldFile(
+        home, "Downloads/Family holiday video, Lisbon and Porto, summer 2023 — full uncut edit.mov", 8'400 * MB, 400);
+    testing_support::writeOldFile(home, "Movies/Conference talk recording.mp4", 1'250 * MB, 60);
+    testing_support::writeOldFile(
+        home, "Documents/Archive/2021/Clients/Northwind Trading Company/Quarterly reports/backup.zip", 720 * MB, 700);
+    testing_support::writeOldFile(home, "Desktop/old-laptop-disk.img", 64'000 * MB, 900);
+    testing_support::writeOldFile(home, "Music/Lossless/Complete discography.flac.tar", 2'100 * MB, 33);
+    testing_support::writeOldFile(home, "Pictures/RAW exports/IMG_20190102.dng.zip", 510 * MB, 1500);
+    testing_support::writeOldFile(home, "Downloads/installer.pkg", 640 * MB, 18);
+    testing_support::writeOldFile(
+        home,
+        "Documents/Exported project archive of the annual report with every figure, draft, comment and "
+        "revision since the beginning, final version (3).zip",
+        980 * MB, 200);
 
     UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument(history(home)));
 }
