@@ -407,16 +407,14 @@ void MainViewController::requestCleanup() {
         const qint64 bytes = m_state.largeFileSelectedBytes();
         if (bytes < 1)
             return;
-        const SheetPresenter::Token token = m_sheets->presentMovingToTrash(bytes);
-        QElapsedTimer shown;
-        shown.start();
+        const MovingSheet sheet = showMovingSheet(bytes);
         const QPointer<MainViewController> self(this);
         // The completion may come at once (nothing left to move) or later.
-        m_state.trashSelectedLargeFiles([self, token, shown](qint64 moved, const std::optional<QString>& message) {
+        m_state.trashSelectedLargeFiles([self, sheet](qint64 moved, const std::optional<QString>& message) {
             if (!self)
                 return;
             Q_EMIT self->removalSettled();
-            self->endMovingSheet(token, shown, [self, moved, message] {
+            self->endMovingSheet(sheet, [self, moved, message] {
                 if (!self)
                     return;
                 if (moved <= 0)
@@ -448,21 +446,25 @@ void MainViewController::beginCleanupWithMovingSheet() {
     const qint64 bytes = m_state.selectedBytes();
     if (bytes < 1)
         return;
-    const SheetPresenter::Token token = m_sheets->presentMovingToTrash(bytes);
-    QElapsedTimer shown;
-    shown.start();
+    const MovingSheet sheet = showMovingSheet(bytes);
     const QPointer<MainViewController> self(this);
-    m_state.performCleanup(true, [self, token, shown] {
+    m_state.performCleanup(true, [self, sheet] {
         if (!self)
             return;
         Q_EMIT self->removalSettled();
-        self->endMovingSheet(token, shown);
+        self->endMovingSheet(sheet);
     });
 }
 
-void MainViewController::endMovingSheet(SheetPresenter::Token token, const QElapsedTimer& shown,
-                                        std::function<void()> after) {
-    const int remaining = std::max<qint64>(0, movingSheetMinimumMs - shown.elapsed());
+MainViewController::MovingSheet MainViewController::showMovingSheet(qint64 bytes) {
+    MovingSheet sheet{m_sheets->presentMovingToTrash(bytes), {}};
+    sheet.shown.start();
+    return sheet;
+}
+
+void MainViewController::endMovingSheet(const MovingSheet& sheet, std::function<void()> after) {
+    const int remaining = std::max<qint64>(0, movingSheetMinimumMs - sheet.shown.elapsed());
+    const SheetPresenter::Token token = sheet.token;
     // Ends only this sheet: one the user opened meanwhile stays.
     QTimer::singleShot(remaining, this, [this, token, after = std::move(after)] {
         m_sheets->dismiss(token);

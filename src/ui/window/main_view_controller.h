@@ -136,8 +136,13 @@ private:
     void layoutToast();
     void showToast(const QString& message, bool undo);
     void replaceScreenView(AppScreen screen);
-    // Ends the moving sheet of `token` once it has been up long enough, then runs `after`.
-    void endMovingSheet(SheetPresenter::Token token, const QElapsedTimer& shown, std::function<void()> after = {});
+    struct MovingSheet {
+        SheetPresenter::Token token;
+        QElapsedTimer shown;
+    };
+    MovingSheet showMovingSheet(qint64 bytes);
+    // Ends that moving sheet once it has been up long enough, then runs `after`.
+    void endMovingSheet(const MovingSheet& sheet, std::function<void()> after = {});
     void exportReport(const QString& path);
 
     AppState& m_state;
