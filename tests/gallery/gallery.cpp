@@ -3,6 +3,7 @@
 //   duskmere_gallery <output folder>
 
 #include "platform/ui/symbols.h"
+#include "support/shot_folder.h"
 #include "ui/theme/controls.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@
 
 namespace {
 
-QString g_outputDir;
+testing_support::ShotFolder g_shots;
 
 QString suffix(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
 
@@ -37,15 +38,6 @@ TextLabel* caption(QWidget* parent, const QString& text, QPoint at) {
     label->move(at);
     label->sizeToFit();
     return label;
-}
-
-void save(QWidget* canvas, const QString& name) {
-    canvas->show();
-    QApplication::setActiveWindow(canvas);
-    QApplication::processEvents();
-    const QString path = QDir(g_outputDir).filePath(name + ".png");
-    canvas->grab().save(path);
-    QTextStream(stdout) << path << "\n";
 }
 
 void hover(QWidget* widget) {
@@ -123,7 +115,7 @@ void pillSheet(Appearance appearance) {
     QApplication::setActiveWindow(canvas);
     for (auto& step : afterShow)
         step();
-    save(canvas, "pills_" + suffix(appearance));
+    g_shots.save(canvas, "pills_" + suffix(appearance));
     delete canvas;
 }
 
@@ -215,7 +207,7 @@ void textSheet(Appearance appearance) {
     canvas->show();
     QApplication::setActiveWindow(canvas);
     searchFocused->field()->setFocus();
-    save(canvas, "text_and_views_" + suffix(appearance));
+    g_shots.save(canvas, "text_and_views_" + suffix(appearance));
     delete canvas;
 }
 
@@ -244,7 +236,7 @@ void badgeSheet(Appearance appearance) {
         caption(canvas, QString::number(size), {x, 214});
         x += int(size) + 30;
     }
-    save(canvas, "badges_" + suffix(appearance));
+    g_shots.save(canvas, "badges_" + suffix(appearance));
     delete canvas;
 }
 
@@ -274,7 +266,7 @@ void segmentSheet(Appearance appearance) {
     QApplication::setActiveWindow(canvas);
     bar->showTip(1);
     leftBar->showTip(0);
-    save(canvas, "segment_bar_" + suffix(appearance));
+    g_shots.save(canvas, "segment_bar_" + suffix(appearance));
     delete canvas;
 }
 
@@ -313,7 +305,7 @@ void ringSheet(Appearance appearance) {
         x += size.width() + 20;
     }
     caption(canvas, "400: highlight 0; 260: highlight 1; 124: detail off", {420, 300});
-    save(canvas, "ring_chart_" + suffix(appearance));
+    g_shots.save(canvas, "ring_chart_" + suffix(appearance));
     delete canvas;
 }
 
@@ -334,7 +326,7 @@ void progressSheet(Appearance appearance) {
                 {330, y - 5});
         y += 34;
     }
-    save(canvas, "progress_" + suffix(appearance));
+    g_shots.save(canvas, "progress_" + suffix(appearance));
     delete canvas;
 }
 
@@ -348,7 +340,7 @@ void beadSheet(Appearance appearance) {
     auto* big = new LiquidGlassBeadView(canvas);
     big->setGeometry(440, 20, 100, 100);
     caption(canvas, "300x140 (draws 140, centred) | 72 | 100", {10, 190});
-    save(canvas, "bead_" + suffix(appearance));
+    g_shots.save(canvas, "bead_" + suffix(appearance));
     delete canvas;
 }
 
@@ -366,7 +358,7 @@ void symbolSheet(Appearance appearance) {
         caption(canvas, name + "  " + SystemSymbols::iconName(name).value_or("?"), {x + 24, y + 1});
         ++i;
     }
-    save(canvas, "symbols_" + suffix(appearance));
+    g_shots.save(canvas, "symbols_" + suffix(appearance));
     delete canvas;
 }
 
@@ -383,7 +375,7 @@ void panelSheet(Appearance appearance) {
     accent->setParent(panel);
     accent->resize(accent->sizeHint());
     accent->move(20, 70);
-    save(canvas, "content_panel_" + suffix(appearance));
+    g_shots.save(canvas, "content_panel_" + suffix(appearance));
     delete canvas;
 }
 
@@ -426,9 +418,7 @@ void zoomSheet(Appearance appearance) {
     QApplication::processEvents();
     const QImage zoomed =
         canvas->grab().toImage().scaled(canvas->size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    const QString path = QDir(g_outputDir).filePath("zoom_" + suffix(appearance) + ".png");
-    zoomed.save(path);
-    QTextStream(stdout) << path << "\n";
+    g_shots.save(zoomed, "zoom_" + suffix(appearance));
     delete canvas;
 }
 
@@ -461,7 +451,7 @@ void scrollSheet(Appearance appearance) {
         frame->setGeometry(clip->geometry().adjusted(-1, -1, 1, 1));
     }
     caption(canvas, "top-pinned: 3 rows of 20 in a 210 view | 14 rows scroll", {20, 8});
-    save(canvas, "scroll_" + suffix(appearance));
+    g_shots.save(canvas, "scroll_" + suffix(appearance));
     delete canvas;
 }
 
@@ -476,9 +466,8 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "usage: duskmere_gallery <output folder>\n";
         return 2;
     }
-    g_outputDir = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(g_outputDir)) {
-        QTextStream(stderr) << "cannot create " << g_outputDir << "\n";
+    if (!g_shots.open(QString::fromLocal8Bit(argv[1]))) {
+        QTextStream(stderr) << "cannot create " << argv[1] << "\n";
         return 1;
     }
     for (Appearance appearance : {Appearance::light, Appearance::dark}) {

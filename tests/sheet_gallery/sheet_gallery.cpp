@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/settings_store.h"
+#include "support/shot_folder.h"
 #include "support/temp_home.h"
 #include "ui/sheets/onboarding_controller.h"
 #include "ui/sheets/settings_controller.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-QString g_outputDir;
+testing_support::ShotFolder g_shots;
 
 QString suffix(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
 
@@ -73,16 +74,6 @@ View* makeHost() {
     return host;
 }
 
-void save(QWidget* host, const QString& name) {
-    host->show();
-    QApplication::setActiveWindow(host);
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-    const QString path = QDir(g_outputDir).filePath(name + ".png");
-    host->grab().save(path);
-    QTextStream(stdout) << path << "\n";
-}
-
 // Shows one sheet over a fresh host, lets `prepare` act on it, and saves it.
 void render(Appearance appearance, const QString& name, AppState& state,
             const std::function<void(SheetPresenter&)>& present,
@@ -94,7 +85,7 @@ void render(Appearance appearance, const QString& name, AppState& state,
     present(presenter);
     if (prepare && presenter.current())
         prepare(presenter.current());
-    save(host.get(), name + "_" + suffix(appearance));
+    g_shots.save(host.get(), name + "_" + suffix(appearance));
     presenter.dismissCurrent();
     QApplication::processEvents();
 }
@@ -217,15 +208,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setWindowIcon(applicationArtworkIcon());
-    g_outputDir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_outputDir);
+    g_shots.open(QString::fromLocal8Bit(argv[1]));
     AppState state;
     renderAll(Appearance::dark, state);
     renderAll(Appearance::light, state);
 
     // The artwork alone, large, and the application icon at small sizes.
     QImage art = sheetBrandImage(256);
-    art.save(QDir(g_outputDir).filePath("artwork_256.png"));
+    g_shots.save(art, "artwork_256");
     QImage strip(16 + 24 + 32 + 48 + 64 + 60, 64, QImage::Format_ARGB32_Premultiplied);
     strip.fill(QColor(0x1B, 0x22, 0x2A));
     {
@@ -236,6 +226,6 @@ int main(int argc, char** argv) {
             x += side + 12;
         }
     }
-    strip.save(QDir(g_outputDir).filePath("app_icon_sizes.png"));
+    g_shots.save(strip, "app_icon_sizes");
     return 0;
 }

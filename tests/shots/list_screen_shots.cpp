@@ -8,6 +8,7 @@
 #include "app/app_state_fixture.h"
 #include "engine/history_entry.h"
 #include "support/seeded_home.h"
+#include "support/shot_folder.h"
 #include "ui/theme/controls.h"
 #include "ui/window/app_delegate.h"
 #include "ui/window/app_row_view.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr QSize kScreenSize(1010, 695);
 constexpr QSize kNarrowSize(710, 535);
 
-QString g_outputDir;
+testing_support::ShotFolder g_shots;
 
 QString suffix(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
 
@@ -119,16 +120,6 @@ View* makeHost(Appearance appearance, QSize size) {
     return host;
 }
 
-void save(QWidget* host, const QString& name) {
-    host->show();
-    QApplication::setActiveWindow(host);
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-    const QString path = QDir(g_outputDir).filePath(name + ".png");
-    host->grab().save(path);
-    QTextStream(stdout) << path << "\n";
-}
-
 void hover(QWidget* widget) {
     const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
     QEnterEvent enter(local, widget->mapTo(widget->window(), local), widget->mapToGlobal(local));
@@ -152,7 +143,7 @@ void shoot(AppState& state, const QString& name, const ScreenMaker& make,
         QApplication::processEvents();
         if (prepare)
             prepare(screen);
-        save(host, name + "-" + suffix(appearance) + (size == kNarrowSize ? "-narrow" : ""));
+        g_shots.save(host, name + "-" + suffix(appearance) + (size == kNarrowSize ? "-narrow" : ""));
         delete host;
     }
 }
@@ -165,8 +156,7 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "usage: duskmere_list_screen_shots <output folder>\n";
         return 2;
     }
-    g_outputDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(g_outputDir);
+    g_shots.open(QString::fromLocal8Bit(argv[1]));
 
     testing_support::TempHome home;
     UserDefaults::resetStandardForTesting();
@@ -264,7 +254,7 @@ int main(int argc, char** argv) {
             windowState.navigate(screen);
             testing_support::waitUntil([&] { return !controller.hasPendingReload(); });
             QApplication::processEvents();
-            save(delegate.window(), "window-" + rawValue(screen) + "-" + suffix(appearance));
+            g_shots.save(delegate.window(), "window-" + rawValue(screen) + "-" + suffix(appearance));
         }
     }
     return 0;

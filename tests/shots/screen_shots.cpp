@@ -4,6 +4,7 @@
 //   duskmere_shots <output folder>
 
 #include "app/app_state_fixture.h"
+#include "support/shot_folder.h"
 #include "ui/theme/controls.h"
 #include "ui/window/application_style.h"
 #include "ui/window/main_view_controller.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-QString g_outputDir;
+testing_support::ShotFolder g_shots;
 
 // The screen host of the main window at its default size: the content panel
 // of a 1280 x 800 window, below the header.
@@ -66,14 +67,6 @@ Host makeHost(AppState& state, AppScreen screen, Appearance appearance, QSize si
     return host;
 }
 
-void save(QWidget* widget, const QString& name) {
-    widget->show();
-    QApplication::processEvents();
-    const QString path = QDir(g_outputDir).filePath(name + ".png");
-    widget->grab().save(path);
-    QTextStream(stdout) << path << "\n";
-}
-
 // Shows the screen, lets `adjust` act on it, then saves it.
 void shot(AppState& state, AppScreen screen, const QString& name, Appearance appearance, QSize size = kScreenSize,
           const std::function<void(ScreenView*)>& adjust = {}) {
@@ -82,7 +75,7 @@ void shot(AppState& state, AppScreen screen, const QString& name, Appearance app
     QApplication::processEvents();
     if (adjust)
         adjust(host.screen);
-    save(host.panel, name + "_" + suffix(appearance));
+    g_shots.save(host.panel, name + "_" + suffix(appearance));
     delete host.panel;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -112,8 +105,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setStyle(new ApplicationStyle());
-    g_outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(g_outputDir);
+    g_shots.open(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
 
     testing_support::TempHome home;
     UserDefaults::resetStandardForTesting();
@@ -235,12 +227,10 @@ int main(int argc, char** argv) {
                 bar->setValue(bar->value() + 40);
                 testing_support::waitUntil([] { return false; }, 200);
             }
-            save(&window, QString::fromLatin1(name) + "_" + suffix(appearance));
+            g_shots.save(&window, QString::fromLatin1(name) + "_" + suffix(appearance));
             // The corner where the inspector meets the panel's rounded edge, and the cleanup bar over the list.
-            const QImage image = window.grab().toImage();
-            image.copy(1130, 680, 150, 120)
-                .scaled(450, 360)
-                .save(QDir(g_outputDir).filePath(QString::fromLatin1(name) + "_corner_" + suffix(appearance) + ".png"));
+            g_shots.save(window.grab().toImage().copy(1130, 680, 150, 120).scaled(450, 360),
+                         QString::fromLatin1(name) + "_corner_" + suffix(appearance));
         }
     }
     Theme::setApplicationAppearance(Appearance::dark);

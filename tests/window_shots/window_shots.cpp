@@ -10,6 +10,7 @@
 #include "app/settings_store.h"
 #include "support/main_loop.h"
 #include "support/seeded_home.h"
+#include "support/shot_folder.h"
 #include "support/temp_home.h"
 #include "ui/sheets/ask_first_confirm_controller.h"
 #include "ui/sheets/onboarding_controller.h"
@@ -41,7 +42,7 @@
 
 namespace {
 
-QString g_outputDir;
+testing_support::ShotFolder g_shots;
 
 QString suffix(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
 
@@ -52,20 +53,11 @@ void pause(int ms) {
     testing_support::waitUntil([&] { return timer.elapsed() >= ms; }, ms + 1000);
 }
 
-void save(QWidget* window, const QString& name) {
-    QApplication::processEvents();
-    const QString path = QDir(g_outputDir).filePath(name + ".png");
-    window->grab().save(path);
-    QTextStream(stdout) << path << "\n";
-}
-
 // A part of the window at twice its size, for the details.
 void zoom(QWidget* window, const QRect& part, const QString& name) {
     QApplication::processEvents();
     const QImage image = window->grab(part).toImage();
-    const QString path = QDir(g_outputDir).filePath(name + ".png");
-    image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(path);
-    QTextStream(stdout) << path << "\n";
+    g_shots.save(image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation), name);
 }
 
 const QList<AppScreen> kScreens = {AppScreen::overview,   AppScreen::clean,      AppScreen::storageMap,
@@ -94,7 +86,7 @@ public:
     void screen(AppScreen screen, const QString& name) {
         m_state.navigate(screen);
         settle();
-        save(m_window, name);
+        g_shots.save(m_window, name);
     }
 
     // Shows a sheet through the window's own request, saves it, ends it.
@@ -105,7 +97,7 @@ public:
         if (prepare)
             prepare(m_controller->sheetPresenter()->current());
         pause(150);
-        save(m_window, name);
+        g_shots.save(m_window, name);
         m_controller->sheetPresenter()->dismissCurrent();
         settle();
     }
@@ -140,8 +132,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    g_outputDir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(g_outputDir);
+    g_shots.open(QString::fromLocal8Bit(argv[1]));
 
     const testing_support::SeededHome seeded = testing_support::seedTypicalHome(home);
     SettingsStore::completeOnboarding();
@@ -252,11 +243,11 @@ int main(int argc, char** argv) {
     controller->requestCleanup();
     testing_support::waitUntil([&] { return controller->sheetPresenter()->hasSheet(); });
     pause(300);
-    save(window, "cleanup-moving-sheet-dark");
+    g_shots.save(window, "cleanup-moving-sheet-dark");
     testing_support::waitUntil([&] { return !controller->sheetPresenter()->hasSheet(); }, 30000);
     testing_support::waitUntil([&] { return controller->toast()->isVisible(); }, 30000);
     pause(400);
-    save(window, "cleanup-toast-dark");
+    g_shots.save(window, "cleanup-toast-dark");
     zoom(window, QRect(380, 640, 520, 160), "zoom-cleanup-toast-and-bar");
     for (Appearance appearance : {Appearance::dark, Appearance::light}) {
         Theme::setApplicationAppearance(appearance);
@@ -276,7 +267,7 @@ int main(int argc, char** argv) {
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(scroll->viewport(), &wheel);
         pause(250);
-        save(window, "small-overview-scrolled-dark");
+        g_shots.save(window, "small-overview-scrolled-dark");
     }
 
     // Let background work end before the state goes.
