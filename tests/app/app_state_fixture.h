@@ -72,6 +72,15 @@ std::function<R(Args...)> heldBy(Latch& latch, std::function<R(Args...)> work) {
     };
 }
 
+// The same, keeping the latch alive for as long as the work may run.
+template <typename R, typename... Args>
+std::function<R(Args...)> heldBy(std::shared_ptr<Latch> latch, std::function<R(Args...)> work) {
+    return [latch = std::move(latch), work = std::move(work)](Args... args) {
+        latch->wait();
+        return work(args...);
+    };
+}
+
 // The world the fake services act on: scripted probe results, a clock and a
 // Trash that is a plain folder of the temporary home.
 struct FakeWorld {

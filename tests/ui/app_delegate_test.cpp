@@ -205,11 +205,7 @@ TEST_F(DelegateTest, QuittingDuringACleanupWaitsForItsHistoryToBeSaved) {
     const CacheItem a = fileFinding("Alpha", 3'000'000), b = fileFinding("Beta", 4'000'000);
     world->findings = {a, b};
     auto gate = std::make_shared<Latch>();
-    const auto move = services.moveFindingToTrash;
-    services.moveFindingToTrash = [gate, move](const QString& path) {
-        gate->wait();
-        return move(path);
-    };
+    services.moveFindingToTrash = heldBy(gate, services.moveFindingToTrash);
     launch();
     state->navigate(AppScreen::clean);
     delegate->mainController()->requestCleanup();
@@ -243,11 +239,7 @@ TEST_F(DelegateTest, QuittingDuringACleanupWaitsForItsHistoryToBeSaved) {
 
 TEST_F(DelegateTest, QuittingDuringALargeFileRemovalWaitsForIt) {
     auto gate = std::make_shared<Latch>();
-    const auto recycle = services.recycle;
-    services.recycle = [gate, recycle](const QStringList& paths) {
-        gate->wait();
-        return recycle(paths);
-    };
+    services.recycle = heldBy(gate, services.recycle);
     launch();
     LargeFileItem file;
     file.id = QUuid::createUuid();
@@ -368,11 +360,7 @@ TEST_F(DelegateTest, QuittingDuringAnUndoWaitsForTheRestoreToSettleTheHistory) {
     const CacheItem a = fileFinding("Alpha", 3'000'000);
     world->findings = {a};
     auto gate = std::make_shared<Latch>();
-    const auto restore = services.restoreFromTrash;
-    services.restoreFromTrash = [gate, restore](const TrashRecord& record) {
-        gate->wait();
-        return restore(record);
-    };
+    services.restoreFromTrash = heldBy(gate, services.restoreFromTrash);
     launch();
     state->navigate(AppScreen::clean);
     delegate->mainController()->requestCleanup();

@@ -237,11 +237,7 @@ TEST_F(CleanupFlowTest, ASlowMoveEndsTheSheetWhenItIsDone) {
     const CacheItem slow = fileFinding("Slow", 3'000'000);
     world->findings = {slow};
     auto gate = std::make_shared<Latch>();
-    const auto move = services.moveFindingToTrash;
-    services.moveFindingToTrash = [gate, move](const QString& path) {
-        gate->wait();
-        return move(path);
-    };
+    services.moveFindingToTrash = heldBy(gate, services.moveFindingToTrash);
     open();
     state->navigate(AppScreen::clean);
     controller->requestCleanup();
@@ -258,11 +254,7 @@ TEST_F(CleanupFlowTest, ASheetAskedForDuringTheMoveOutlivesTheMovingSheet) {
     const CacheItem slow = fileFinding("Slow", 3'000'000);
     world->findings = {slow};
     auto gate = std::make_shared<Latch>();
-    const auto move = services.moveFindingToTrash;
-    services.moveFindingToTrash = [gate, move](const QString& path) {
-        gate->wait();
-        return move(path);
-    };
+    services.moveFindingToTrash = heldBy(gate, services.moveFindingToTrash);
     open();
     state->navigate(AppScreen::clean);
     controller->requestCleanup();

@@ -91,11 +91,7 @@ TEST_F(HistoryScreenTest, RestoreBringsTheItemBackRemovesTheCardAndScans) {
 
 TEST_F(HistoryScreenTest, ASecondPressWhileRestoringDoesNothing) {
     auto release = std::make_shared<Latch>();
-    const auto restore = services.restoreFromTrash;
-    services.restoreFromTrash = [restore, release](const TrashRecord& record) {
-        release->wait();
-        return restore(record);
-    };
+    services.restoreFromTrash = heldBy(release, services.restoreFromTrash);
     make();
     cleanUp(".cache/tool/data.bin");
     HistoryScreen* screen = open();
