@@ -19,9 +19,9 @@
 
 namespace {
 
-testing_support::ShotFolder g_shots;
+using testing_support::suffix;
 
-QString suffix(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
+testing_support::ShotFolder g_shots;
 
 // A top-level canvas in one appearance, filled with the content colour.
 View* makeCanvas(Appearance appearance, QSize size) {
@@ -458,8 +458,7 @@ void scrollSheet(Appearance appearance) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing_support::renderOffscreenUnlessTold();
     QApplication app(argc, argv);
     QApplication::setCursorFlashTime(0); // a caret that does not blink is always in the picture
     if (argc < 2) {

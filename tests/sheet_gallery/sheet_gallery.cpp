@@ -27,9 +27,9 @@
 
 namespace {
 
-testing_support::ShotFolder g_shots;
+using testing_support::suffix;
 
-QString suffix(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
+testing_support::ShotFolder g_shots;
 
 // Enough of a main window to judge the scrim and the shadow against: a glass
 // shell, a sidebar of rows and a content panel with a card and some text.
@@ -204,8 +204,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     testing_support::installProcessTempHome();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing_support::renderOffscreenUnlessTold();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(applicationArtworkIcon());
     g_shots.open(QString::fromLocal8Bit(argv[1]));

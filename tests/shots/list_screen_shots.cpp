@@ -26,14 +26,14 @@
 
 namespace {
 
+using testing_support::suffix;
+
 // The size of the screen host in a 1280 by 800 window with the sidebar shown,
 // and in the smallest window (980 by 640).
 constexpr QSize kScreenSize(1010, 695);
 constexpr QSize kNarrowSize(710, 535);
 
 testing_support::ShotFolder g_shots;
-
-QString suffix(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
 
 QList<HistoryEntry> history(const testing_support::TempHome& home) {
     const QDateTime now = QDateTime::currentDateTime();
@@ -151,6 +151,7 @@ void shoot(AppState& state, const QString& name, const ScreenMaker& make,
 } // namespace
 
 int main(int argc, char** argv) {
+    testing_support::renderOffscreenUnlessTold();
     QApplication app(argc, argv);
     if (argc < 2) {
         QTextStream(stderr) << "usage: duskmere_list_screen_shots <output folder>\n";

@@ -14,11 +14,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextStream>
 
 #include <functional>
 
 namespace {
+
+using testing_support::suffix;
 
 testing_support::ShotFolder g_shots;
 
@@ -26,8 +29,6 @@ testing_support::ShotFolder g_shots;
 // of a 1280 x 800 window, below the header.
 constexpr QSize kScreenSize(1010, 695);
 constexpr QSize kNarrowSize(710, 535);
-
-QString suffix(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
 
 void seedHome(const testing_support::TempHome& home) {
     const qint64 mb = 1'000'000;
@@ -102,7 +103,7 @@ QList<CacheItem> manyFindings(const QList<CacheItem>& real) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    testing_support::renderOffscreenUnlessTold();
     QApplication app(argc, argv);
     QApplication::setStyle(new ApplicationStyle());
     g_shots.open(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
@@ -220,12 +221,12 @@ int main(int argc, char** argv) {
              {std::pair{AppScreen::clean, "window_clean"}, std::pair{AppScreen::storageMap, "window_map"}}) {
             state.navigate(screen);
             testing_support::waitUntil([&] { return !window.hasPendingReload(); });
-            testing_support::waitUntil([] { return false; }, 300);
+            QTest::qWait(300);
             // Scroll a little, as a user would, so the overlay scroll bar shows.
             if (auto* clean = qobject_cast<CleanScreen*>(window.currentScreenView())) {
                 QScrollBar* bar = clean->scroll()->verticalScrollBar();
                 bar->setValue(bar->value() + 40);
-                testing_support::waitUntil([] { return false; }, 200);
+                QTest::qWait(200);
             }
             g_shots.save(&window, QString::fromLatin1(name) + "_" + suffix(appearance));
             // The corner where the inspector meets the panel's rounded edge, and the cleanup bar over the list.

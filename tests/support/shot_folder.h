@@ -4,6 +4,8 @@
 // written. Header only: the render programs have widgets, the tests' support
 // library does not.
 
+#include "platform/ui/appearance.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -11,6 +13,16 @@
 #include <QWidget>
 
 namespace testing_support {
+
+// The part of a file name that tells the appearance: "dark" or "light".
+inline QString suffix(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
+
+// Renders without a display unless QT_QPA_PLATFORM says otherwise. Call it
+// before the application object is made.
+inline void renderOffscreenUnlessTold() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 class ShotFolder {
 public:

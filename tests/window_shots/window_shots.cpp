@@ -31,7 +31,6 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QTest>
 #include <QTextStream>
@@ -42,16 +41,9 @@
 
 namespace {
 
+using testing_support::suffix;
+
 testing_support::ShotFolder g_shots;
-
-QString suffix(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
-
-// Lets the window's own timers and animations run for `ms`.
-void pause(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    testing_support::waitUntil([&] { return timer.elapsed() >= ms; }, ms + 1000);
-}
 
 // A part of the window at twice its size, for the details.
 void zoom(QWidget* window, const QRect& part, const QString& name) {
@@ -80,7 +72,7 @@ public:
     void settle() {
         testing_support::waitUntil([&] { return !m_controller->hasPendingReload(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        pause(120);
+        QTest::qWait(120);
     }
 
     void screen(AppScreen screen, const QString& name) {
@@ -96,7 +88,7 @@ public:
         testing_support::waitUntil([&] { return m_controller->sheetPresenter()->hasSheet(); });
         if (prepare)
             prepare(m_controller->sheetPresenter()->current());
-        pause(150);
+        QTest::qWait(150);
         g_shots.save(m_window, name);
         m_controller->sheetPresenter()->dismissCurrent();
         settle();
@@ -128,8 +120,7 @@ int main(int argc, char** argv) {
     }
     // Before anything reads the home folder.
     testing_support::TempHome home;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing_support::renderOffscreenUnlessTold();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     g_shots.open(QString::fromLocal8Bit(argv[1]));
@@ -242,11 +233,11 @@ int main(int argc, char** argv) {
     shots.settle();
     controller->requestCleanup();
     testing_support::waitUntil([&] { return controller->sheetPresenter()->hasSheet(); });
-    pause(300);
+    QTest::qWait(300);
     g_shots.save(window, "cleanup-moving-sheet-dark");
     testing_support::waitUntil([&] { return !controller->sheetPresenter()->hasSheet(); }, 30000);
     testing_support::waitUntil([&] { return controller->toast()->isVisible(); }, 30000);
-    pause(400);
+    QTest::qWait(400);
     g_shots.save(window, "cleanup-toast-dark");
     zoom(window, QRect(380, 640, 520, 160), "zoom-cleanup-toast-and-bar");
     for (Appearance appearance : {Appearance::dark, Appearance::light}) {
@@ -266,7 +257,7 @@ int main(int argc, char** argv) {
         QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(scroll->viewport(), &wheel);
-        pause(250);
+        QTest::qWait(250);
         g_shots.save(window, "small-overview-scrolled-dark");
     }
 
