@@ -150,7 +150,7 @@ TEST_F(RevealTest, WithNoFileManagerOnTheBusItOpensTheContainingFolder) {
 TEST_F(RevealTest, ARelativePathAsksForNothing) {
     EXPECT_FALSE(Workspace::revealInFileManager(QStringLiteral("relative/item")));
     EXPECT_FALSE(Workspace::revealInFileManager(QString()));
-    settle();
+    // No call was started, so there is nothing to wait for.
     EXPECT_TRUE(opened.isEmpty());
 }
 

@@ -220,7 +220,7 @@ TEST_F(DelegateTest, QuittingDuringACleanupWaitsForItsHistoryToBeSaved) {
     }
     EXPECT_FALSE(delegate->window()->close());
     EXPECT_TRUE(delegate->isQuitPending());
-    pause(300);
+    QTest::qWait(300);
     EXPECT_EQ(quits, 0);
     // The moving sheet stays up while it waits.
     EXPECT_NE(qobject_cast<MovingToTrashController*>(delegate->mainController()->sheetPresenter()->current()), nullptr);
@@ -233,7 +233,7 @@ TEST_F(DelegateTest, QuittingDuringACleanupWaitsForItsHistoryToBeSaved) {
     ASSERT_EQ(saved->size(), 1);
     EXPECT_EQ(saved->first().bytes, 7'000'000);
     EXPECT_FALSE(QFileInfo::exists(a.path));
-    pause(200);
+    QTest::qWait(200);
     EXPECT_EQ(quits, 1);
 }
 
@@ -259,7 +259,7 @@ TEST_F(DelegateTest, QuittingDuringALargeFileRemovalWaitsForIt) {
                     .size());
     };
     delegate->requestQuit();
-    pause(200);
+    QTest::qWait(200);
     EXPECT_EQ(quits, 0);
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
@@ -284,7 +284,7 @@ TEST_F(DelegateTest, APartlyFailedCleanupShowsItsAlertOnTheWindow) {
 TEST_F(DelegateTest, NavigateFromTheSessionBusOpensOnlyNamedScreens) {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus";
-    const SessionBus::Names names = testBusNames();
+    const SessionBus::Names names = testing_support::uniqueBusNames("window");
     SessionBus bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("window")), names);
     ASSERT_EQ(bus.claimSingleInstance(), SessionBus::Claim::owned);
     launch(&bus);
@@ -314,7 +314,7 @@ TEST_F(DelegateTest, NavigateFromTheSessionBusOpensOnlyNamedScreens) {
 TEST_F(DelegateTest, WithoutABusTheWindowWorksAlone) {
     SessionBus bus(
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/duskmere-bus"), QStringLiteral("nobus")),
-        testBusNames());
+        testing_support::uniqueBusNames("window"));
     launch(&bus);
     EXPECT_TRUE(delegate->window()->isVisible());
     delegate->bringToFront();
@@ -376,7 +376,7 @@ TEST_F(DelegateTest, QuittingDuringAnUndoWaitsForTheRestoreToSettleTheHistory) {
                     .size());
     };
     delegate->menu()->quitAction()->trigger();
-    pause(300);
+    QTest::qWait(300);
     EXPECT_EQ(quits, 0);
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return quits == 1; }));

@@ -9,6 +9,7 @@
 #include "ui/window/cleanup_bar_view.h"
 #include "ui/window/toast_view.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
 
@@ -101,7 +102,7 @@ TEST_F(CleanupFlowTest, TheToastsUndoBringsTheItemsBackAndItsAnswerStaysVisible)
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(a.path); }));
     const QString restored = "Restored to the original locations · " + AppFormat::bytes(3'000'000) + ".";
     ASSERT_TRUE(waitUntil([&] { return controller->toast()->message() == restored; }));
-    pause(ToastView::fadeMs * 2);
+    QTest::qWait(ToastView::fadeMs * 2);
     EXPECT_FALSE(controller->toast()->isHidden());
     EXPECT_EQ(controller->toast()->alphaValue(), 1.0);
     EXPECT_TRUE(state->history().isEmpty());
@@ -110,7 +111,7 @@ TEST_F(CleanupFlowTest, TheToastsUndoBringsTheItemsBackAndItsAnswerStaysVisible)
     settle();
     state->showToast(QStringLiteral("Moved 1 MB to the Trash."), true);
     QTest::mouseClick(controller->toast()->undoButton(), Qt::LeftButton);
-    pause(ToastView::fadeMs * 2);
+    QTest::qWait(ToastView::fadeMs * 2);
     EXPECT_EQ(controller->toast()->message(), "Nothing to undo.");
     EXPECT_FALSE(controller->toast()->isHidden());
 }
@@ -123,7 +124,7 @@ TEST_F(CleanupFlowTest, NothingPickedDoesNothing) {
     controller->requestCleanup();
     state->navigate(AppScreen::largeFiles);
     controller->requestCleanup();
-    pause(MainViewController::movingSheetMinimumMs + 200);
+    QTest::qWait(MainViewController::movingSheetMinimumMs + 200);
     EXPECT_TRUE(spy.toasts().isEmpty());
     EXPECT_EQ(state->items().size(), 1);
     EXPECT_FALSE(controller->hasRemovalInFlight());
@@ -200,7 +201,7 @@ TEST_F(CleanupFlowTest, AskFirstGoBackMovesNothingAndMoveToTrashMovesEveryPick) 
     AskFirstConfirmController* confirm = shown<AskFirstConfirmController>();
     ASSERT_NE(confirm, nullptr);
     QTest::mouseClick(button(confirm, "Go back"), Qt::LeftButton);
-    pause(MainViewController::movingSheetMinimumMs + 200);
+    QTest::qWait(MainViewController::movingSheetMinimumMs + 200);
     EXPECT_FALSE(sheets()->hasSheet());
     EXPECT_TRUE(spy.toasts().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(safe.path));
@@ -241,7 +242,7 @@ TEST_F(CleanupFlowTest, ASlowMoveEndsTheSheetWhenItIsDone) {
     open();
     state->navigate(AppScreen::clean);
     controller->requestCleanup();
-    pause(MainViewController::movingSheetMinimumMs + 400);
+    QTest::qWait(MainViewController::movingSheetMinimumMs + 400);
     ASSERT_NE(shown<MovingToTrashController>(), nullptr); // still moving
     QElapsedTimer since;
     since.start();
@@ -262,7 +263,7 @@ TEST_F(CleanupFlowTest, ASheetAskedForDuringTheMoveOutlivesTheMovingSheet) {
     controller->menuAbout();
     gate->open();
     ASSERT_TRUE(waitUntil([this] { return shown<SimpleSheetController>() != nullptr; }, 20000));
-    pause(MainViewController::movingSheetMinimumMs);
+    QTest::qWait(MainViewController::movingSheetMinimumMs);
     EXPECT_NE(shown<SimpleSheetController>(), nullptr); // ending the moving sheet ended only that one
 }
 

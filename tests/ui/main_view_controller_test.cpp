@@ -15,6 +15,7 @@
 #include "ui/window/toast_view.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -41,7 +42,7 @@ TEST_F(WindowTest, ABurstOfChangesGivesOneRefreshAfterTheLast) {
     }
     ASSERT_TRUE(reloads.wait(2000));
     EXPECT_GE(sinceLast.elapsed(), MainViewController::reloadDelayMs - 5);
-    pause(300);
+    QTest::qWait(300);
     EXPECT_EQ(reloads.count(), 1);
 
     // Settings changes are collapsed the same way.
@@ -49,7 +50,7 @@ TEST_F(WindowTest, ABurstOfChangesGivesOneRefreshAfterTheLast) {
     SettingsStore::update([](AppSettings& s) { s.scanBackups = false; });
     Notifications::postStateChanged();
     ASSERT_TRUE(reloads.wait(2000));
-    pause(150);
+    QTest::qWait(150);
     EXPECT_EQ(reloads.count(), 1);
 }
 
@@ -153,7 +154,7 @@ TEST_F(WindowTest, FirstAppearanceWithoutOnboardingShowsItAndStartsNoScan) {
     EXPECT_GE(shown.elapsed(), MainViewController::onboardingDelayMs - 20);
     EXPECT_EQ(spy.payloads(Notifications::showSheet).front().value("kind").toString(), "onboarding");
     EXPECT_NE(qobject_cast<OnboardingController*>(controller->sheetPresenter()->current()), nullptr);
-    pause(500);
+    QTest::qWait(500);
     EXPECT_EQ(world->cacheScans, 0);
     EXPECT_FALSE(state->isScanning());
 }
@@ -171,7 +172,7 @@ TEST_F(WindowTest, FirstAppearanceScansOnlyWhenNothingWasFound) {
     ASSERT_TRUE(waitUntil([this] { return !state->isScanning(); }));
     controller->hide();
     controller->show();
-    pause(500);
+    QTest::qWait(500);
     EXPECT_EQ(world->cacheScans, 1);
 }
 
@@ -180,7 +181,7 @@ TEST_F(WindowTest, FirstAppearanceWithFindingsFromTheLastScanStartsNothing) {
     AppStateTestAccess::setItems(*state, {finding("Cache", 5'000'000)});
     controller = std::make_unique<MainViewController>(*state);
     controller->show();
-    pause(600);
+    QTest::qWait(600);
     EXPECT_EQ(world->cacheScans, 0);
 }
 

@@ -5,7 +5,6 @@
 #include "ui/window/main_view_controller.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <memory>
@@ -60,13 +59,6 @@ protected:
     CacheItem fileFinding(const QString& name, qint64 bytes, CacheSafety safety = CacheSafety::safe,
                           CacheCategory category = CacheCategory::apps) {
         return finding(name, bytes, safety, category, home.writeFile(QStringLiteral("caches/") + name, 1024));
-    }
-
-    // Sleeps on the main loop for a while.
-    static void pause(int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        testing_support::waitUntil([&] { return timer.elapsed() >= ms; }, ms + 5000);
     }
 
     std::unique_ptr<MainViewController> controller;
