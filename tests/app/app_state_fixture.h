@@ -9,6 +9,7 @@
 #include "platform/json.h"
 #include "platform/user_defaults.h"
 #include "support/main_loop.h"
+#include "support/qt_printers.h"
 #include "support/temp_home.h"
 
 #include <QDir>
@@ -24,8 +25,6 @@
 #include <ostream>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 // Reaches AppState's internal fields, to set up a state directly.
 class AppStateTestAccess {
 public:

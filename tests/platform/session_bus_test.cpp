@@ -1,5 +1,6 @@
 #include "platform/session_bus.h"
 
+#include "support/bus_names.h"
 #include "support/main_loop.h"
 
 #include <QCoreApplication>
@@ -15,16 +16,6 @@
 using testing_support::waitUntil;
 
 namespace {
-
-// Names of this process only: every test process of a run shares one private bus.
-SessionBus::Names uniqueNames(const char* tag) {
-    const QString suffix = QStringLiteral("p%1.%2").arg(QCoreApplication::applicationPid()).arg(QLatin1String(tag));
-    SessionBus::Names names;
-    names.service = QStringLiteral("org.duskmere.Test.") + suffix;
-    names.interface = names.service;
-    names.path = QStringLiteral("/org/duskmere/Test/") + QString(suffix).replace(QLatin1Char('.'), QLatin1Char('_'));
-    return names;
-}
 
 QDBusConnection connection(const QString& name) {
     return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
@@ -56,7 +47,7 @@ TEST(SessionBus, TheApplicationsOwnNamesAreFixed) {
 TEST(SessionBus, WithoutABusThereIsNoGuardNoListenerAndNoError) {
     SessionBus bus(
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/duskmere-bus"), QStringLiteral("nobus")),
-        uniqueNames("nobus"));
+        testing_support::uniqueBusNames("nobus"));
     EXPECT_FALSE(bus.isConnected());
     EXPECT_EQ(bus.claimSingleInstance(), SessionBus::Claim::noBus);
     EXPECT_FALSE(bus.listenForNavigate());
@@ -66,7 +57,7 @@ TEST(SessionBus, WithoutABusThereIsNoGuardNoListenerAndNoError) {
 TEST(SessionBus, ASecondStartFindsTheNameHeldAndBringsTheFirstToTheFront) {
     if (!haveBus())
         GTEST_SKIP() << "no session bus";
-    const SessionBus::Names names = uniqueNames("single");
+    const SessionBus::Names names = testing_support::uniqueBusNames("single");
     SessionBus first(connection(QStringLiteral("first")), names);
     QSignalSpy activated(&first, &SessionBus::activateRequested);
     ASSERT_EQ(first.claimSingleInstance(), SessionBus::Claim::owned);
@@ -81,7 +72,7 @@ TEST(SessionBus, ASecondStartFindsTheNameHeldAndBringsTheFirstToTheFront) {
 TEST(SessionBus, NameIsFreedWhenTheOwnerEnds) {
     if (!haveBus())
         GTEST_SKIP() << "no session bus";
-    const SessionBus::Names names = uniqueNames("freed");
+    const SessionBus::Names names = testing_support::uniqueBusNames("freed");
     {
         SessionBus owner(connection(QStringLiteral("owner")), names);
         ASSERT_EQ(owner.claimSingleInstance(), SessionBus::Claim::owned);
@@ -89,14 +80,14 @@ TEST(SessionBus, NameIsFreedWhenTheOwnerEnds) {
     SessionBus next(connection(QStringLiteral("next")), names);
     EXPECT_EQ(next.claimSingleInstance(), SessionBus::Claim::owned);
     // Nobody answers an activate call for a name that is not held.
-    SessionBus stranger(connection(QStringLiteral("stranger")), uniqueNames("nobody"));
+    SessionBus stranger(connection(QStringLiteral("stranger")), testing_support::uniqueBusNames("nobody"));
     EXPECT_FALSE(stranger.askOwnerToActivate(500));
 }
 
 TEST(SessionBus, NavigateAcceptsOneTextOrOneDictionaryWithATextScreenAndNothingElse) {
     if (!haveBus())
         GTEST_SKIP() << "no session bus";
-    const SessionBus::Names names = uniqueNames("navigate");
+    const SessionBus::Names names = testing_support::uniqueBusNames("navigate");
     SessionBus listener(connection(QStringLiteral("listener")), names);
     ASSERT_TRUE(listener.listenForNavigate());
     QStringList received;
@@ -152,7 +143,7 @@ TEST(SessionBus, NavigateAcceptsOneTextOrOneDictionaryWithATextScreenAndNothingE
 TEST(SessionBus, NavigateFromAnotherProgram) {
     if (!haveBus())
         GTEST_SKIP() << "no session bus";
-    const SessionBus::Names names = uniqueNames("tool");
+    const SessionBus::Names names = testing_support::uniqueBusNames("tool");
     SessionBus listener(connection(QStringLiteral("tool-listener")), names);
     ASSERT_TRUE(listener.listenForNavigate());
     QStringList received;

@@ -2,6 +2,7 @@
 // what one side puts in the Trash, the other lists and restores exactly.
 #include "platform/trash.h"
 #include "support/files.h"
+#include "support/qt_printers.h"
 #include "support/temp_home.h"
 
 #include <QFileInfo>
@@ -10,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "support/child_process.h"
 #include "support/files.h"
 
+#include "support/qt_printers.h"
 #include "support/temp_home.h"
 
 #include <QDateTime>
@@ -16,8 +17,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/bus_names.h"
 #include "window_fixture.h"
 
 #include "platform/session_bus.h"
@@ -11,15 +12,6 @@
 
 #include <functional>
 #include <memory>
-
-// Names of this process only: every test process of a run shares one private bus.
-inline SessionBus::Names testBusNames() {
-    SessionBus::Names names;
-    names.service = QStringLiteral("org.duskmere.WindowTest.p%1").arg(QCoreApplication::applicationPid());
-    names.interface = names.service;
-    names.path = QStringLiteral("/org/duskmere/WindowTest/p%1").arg(QCoreApplication::applicationPid());
-    return names;
-}
 
 // The whole application shell: delegate, menu bar, window and controller, on
 // fake services unless a test puts others in `services` first. Quitting is

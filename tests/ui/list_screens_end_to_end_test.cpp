@@ -8,6 +8,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/user_defaults.h"
 #include "support/main_loop.h"
+#include "support/seeded_home.h"
 #include "support/temp_home.h"
 #include "ui/sheets/quick_look_controller.h"
 #include "ui/sheets/sheet_presenter.h"
@@ -31,18 +32,6 @@ using testing_support::waitUntil;
 
 namespace {
 
-// A sparse file of `bytes`, not opened for `days`.
-QString oldLargeFile(const testing_support::TempHome& home, const QString& relative, qint64 bytes, int days) {
-    const QString path = home.file(relative);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(bytes));
-    const QDateTime then = QDateTime::currentDateTime().addDays(-days);
-    file.setFileTime(then, QFileDevice::FileModificationTime);
-    file.setFileTime(then, QFileDevice::FileAccessTime);
-    return path;
-}
-
 void click(QWidget* widget) {
     ASSERT_NE(widget, nullptr);
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(widget->width() / 2, widget->height() / 2));
@@ -56,7 +45,7 @@ TEST(ListScreensEndToEnd, BuildersQuickLookTrashAndRestoreThroughTheWindow) {
     SettingsStore::resetForTesting();
     SettingsStore::completeOnboarding();
     home.writeFile(".npm/_cacache/content/pkg.tgz", 1'200'000);
-    const QString movie = oldLargeFile(home, "Downloads/Holiday film.mov", 600'000'000, 120);
+    const QString movie = testing_support::writeOldFile(home, "Downloads/Holiday film.mov", 600'000'000, 120);
 
     AppState state;
     NotificationSpy spy;

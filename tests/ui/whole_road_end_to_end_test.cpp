@@ -327,7 +327,7 @@ TEST_F(WholeRoadTest, ScanCleanUndoRestoreExportAndNavigateInTheRealWindow) {
     const Snapshot before = homeFiles();
 
     const QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "road");
-    SessionBus bus(connection, testBusNames());
+    SessionBus bus(connection, testing_support::uniqueBusNames("window"));
     const bool haveBus = bus.claimSingleInstance() == SessionBus::Claim::owned;
 
     // 1. The application as main starts it; the first scan ends.
