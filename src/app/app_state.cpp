@@ -22,12 +22,6 @@
 #include <QFileInfo>
 #include <algorithm>
 
-namespace {
-
-bool isInside(const QString& path, const QString& folder) { return path.startsWith(folder + QLatin1Char('/')); }
-
-} // namespace
-
 QString AppState::unreadableKey(const QString& key) { return StoredDocument::unreadableKey(key); }
 
 AppState& AppState::shared() {
@@ -553,14 +547,16 @@ void AppState::finishLargeFileRemoval(LargeFileRemoval removal, const RecycleOut
 
 void AppState::removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath) {
     m_apps.removeIf([&app](const AppLeftover& row) { return row.id == app.id; });
-    m_apps.removeIf(
-        [&standardizedBundlePath](const AppLeftover& row) { return isInside(row.bundlePath, standardizedBundlePath); });
+    m_apps.removeIf([&standardizedBundlePath](const AppLeftover& row) {
+        return FileServices::isInside(row.bundlePath, standardizedBundlePath);
+    });
 }
 
 void AppState::uninstallApp(AppLeftover app, RemovalCompletion completion) {
     const QString path = FileServices::standardizedPath(app.bundlePath);
     const QString home = FileServices::standardizedPath(m_services.homeDirectory());
-    if (!path.startsWith(QLatin1String("/Applications/")) && !isInside(path, home + QStringLiteral("/Applications"))) {
+    if (!path.startsWith(QLatin1String("/Applications/")) &&
+        !FileServices::isInside(path, home + QStringLiteral("/Applications"))) {
         completion(0, QStringLiteral("System apps can’t be moved to the Trash from Duskmere."));
         return;
     }
