@@ -506,7 +506,7 @@ void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
         completion(0, QStringLiteral("Nothing selected."));
         return;
     }
-    const LargeFileRemoval removal(picked, FileServices::standardizedPath(m_services.homeDirectory()));
+    LargeFileRemoval removal(picked, FileServices::standardizedPath(m_services.homeDirectory()));
     const QStringList toRecycle = removal.pathsToRecycle();
     if (toRecycle.isEmpty()) {
         completion(0, QStringLiteral("Those files are no longer on disk."));
@@ -514,24 +514,26 @@ void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
     }
     ++m_largeFileRemovals;
     const auto recycle = m_services.recycle;
-    inBackground([recycle, toRecycle, removal, completion]() -> Step {
+    const auto trashItem = m_services.trashItem;
+    inBackground([recycle, trashItem, toRecycle, removal, completion]() mutable -> Step {
         const RecycleOutcome outcome = recycle(toRecycle);
-        return [removal, outcome, completion](AppState& state) {
-            state.finishLargeFileRemoval(removal, outcome, completion);
+        removal.creditRecycled(outcome);
+        // The fallback moves one file at a time, so it too stays off the main thread.
+        if (removal.movedIDs().isEmpty())
+            removal.moveEachAlone(trashItem);
+        return [removal, error = outcome.error, completion](AppState& state) {
+            state.finishLargeFileRemoval(removal, error, completion);
         };
     });
 }
 
-void AppState::finishLargeFileRemoval(LargeFileRemoval removal, const RecycleOutcome& outcome,
+void AppState::finishLargeFileRemoval(const LargeFileRemoval& removal, const std::optional<QString>& error,
                                       const RemovalCompletion& completion) {
     --m_largeFileRemovals;
-    removal.creditRecycled(outcome);
-    if (removal.movedIDs().isEmpty())
-        removal.moveEachAlone(m_services.trashItem);
     const QSet<QUuid>& moved = removal.movedIDs();
     if (moved.isEmpty()) {
-        completion(0, outcome.error.value_or(QStringLiteral("macOS blocked Trash. Allow Files and Folders access for "
-                                                            "Duskmere in System Settings → Privacy & Security.")));
+        completion(0, error.value_or(QStringLiteral("macOS blocked Trash. Allow Files and Folders access for "
+                                                    "Duskmere in System Settings → Privacy & Security.")));
         return;
     }
     m_largeFiles.removeIf([&moved](const LargeFileItem& file) { return moved.contains(file.id); });

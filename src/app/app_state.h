@@ -184,7 +184,7 @@ private:
     void finishCleanup(const QList<CacheItem>& picked, const FindingRemoval::Result& result,
                        const Completion& completion);
     void finishRestore(const TrashRestore::Counts& counts, qint64 bytes, const QUuid& entryID);
-    void finishLargeFileRemoval(LargeFileRemoval removal, const RecycleOutcome& outcome,
+    void finishLargeFileRemoval(const LargeFileRemoval& removal, const std::optional<QString>& error,
                                 const RemovalCompletion& completion);
     void removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath);
 
