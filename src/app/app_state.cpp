@@ -539,9 +539,7 @@ void AppState::finishLargeFileRemoval(const LargeFileRemoval& removal, const std
     m_largeFiles.removeIf([&moved](const LargeFileItem& file) { return moved.contains(file.id); });
     for (const QUuid& id : moved)
         m_largeFileSelection.remove(id);
-    const QStringList names =
-        removal.names().isEmpty() ? QStringList{QStringLiteral("Large and old files")} : removal.names();
-    recordCleanupHistory(removal.records(), names, removal.total());
+    recordCleanupHistory(removal.records(), removal.names(), removal.total());
     saveScanCache();
     post();
     completion(removal.total(), std::nullopt);
