@@ -28,12 +28,11 @@ QString LargeFileRemoval::partOf(const LargeFileItem& file) const {
 }
 
 QStringList LargeFileRemoval::pathsToRecycle() const {
+    // The table holds each path once, in the order the picks first named it.
     QStringList paths;
-    for (const LargeFileItem& file : m_picked) {
-        const QString path = partOf(file);
-        if (!path.isEmpty() && QFileInfo::exists(path) && !paths.contains(path))
-            paths.append(path);
-    }
+    for (const Pick& pick : m_table)
+        if (QFileInfo::exists(pick.path))
+            paths.append(pick.path);
     return paths;
 }
 
