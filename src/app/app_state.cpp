@@ -131,9 +131,8 @@ void AppState::navigate(AppScreen screen) {
         m_filterGroup = CleanGroup::builders;
     else if (screen == AppScreen::clean)
         m_filterGroup.reset();
-    if (screen == AppScreen::storageMap && !m_storageMapSlices && !m_scan.isMeasuringStorageMap() &&
-        !m_scan.isScanning())
-        beginStorageMapMeasure(false);
+    if (screen == AppScreen::storageMap)
+        ensureStorageMap();
     post();
 }
 
