@@ -31,7 +31,6 @@ AppState& AppState::shared() {
 }
 
 AppState::AppState(AppServices services) : m_services(std::move(services)) {
-    m_disk = m_services.currentDisk();
     m_removals.load();
     loadScanCache();
     // The live figures always replace those the cache brought.
