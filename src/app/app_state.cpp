@@ -58,12 +58,8 @@ NeverTouch::ProtectedPaths AppState::protectedPaths() {
     return NeverTouch::ProtectedPaths(SettingsStore::current().protectedPaths);
 }
 
-AppState::Hop AppState::mainHop() {
-    return [self = this, hop = m_hop.hop()](Step step) { hop([self, step = std::move(step)] { step(*self); }); };
-}
-
 void AppState::inBackground(std::function<Step()> work) {
-    Dispatch::globalAsync([hop = mainHop(), work = std::move(work)] { hop(work()); });
+    Dispatch::globalAsync([hop = m_hop.hopTo(*this), work = std::move(work)] { hop(work()); });
 }
 
 // ---- Derived values ----

@@ -189,10 +189,6 @@ private:
     void removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath);
 
     using Step = std::function<void(AppState&)>;
-    using Hop = std::function<void(Step)>;
-    // Made on the main thread; callable from any thread. Each step runs on the
-    // main queue, in order, unless this object is gone by then.
-    Hop mainHop();
     // Runs `work` on the background executor, then the step it returns on the main queue.
     void inBackground(std::function<Step()> work);
 
