@@ -34,11 +34,6 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 bool lstatAt(const QByteArray& path, struct stat& info) { return ::lstat(path.constData(), &info) == 0; }
 
-bool somethingAt(const QByteArray& path) {
-    struct stat info;
-    return lstatAt(path, info);
-}
-
 QString errorText(int error) { return qt_error_string(error); }
 
 QString joined(const QString& folder, const QString& name) {
@@ -281,7 +276,7 @@ MoveResult moveInto(const Location& trash, const QString& item, const QString& o
         }
         const QByteArray target = native(trash.files()) + '/' + candidate;
         const auto dropRecord = [&] { ::unlinkat(infoFd, recordName.constData(), 0); };
-        if (somethingAt(target)) { // an item without a record
+        if (FileServices::itemExists(QFile::decodeName(target))) { // an item without a record
             ::close(fd);
             dropRecord();
             continue;
@@ -342,7 +337,7 @@ std::optional<Match> newestIn(const Location& trash, const QString& wanted) {
         match.name = entries.fileName().chopped(TrashInfo::kSuffix.size());
         match.path = joined(trash.files(), match.name);
         struct stat info;
-        if (!somethingAt(native(match.path)) || !lstatAt(native(infoPath), info))
+        if (!FileServices::itemExists(match.path) || !lstatAt(native(infoPath), info))
             continue;
         match.deleted = QDateTime::fromString(QString::fromLatin1(record->date), Qt::ISODate);
         match.recordedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
@@ -420,12 +415,12 @@ RestoreResult restore(const QString& trashPath, const QString& destination) {
         result.error = QStringLiteral("Only items in the Trash can be restored: ") + trashPath;
         return result;
     }
-    if (somethingAt(to)) {
+    if (FileServices::itemExists(destination)) {
         result.destinationExists = true;
         result.error = QStringLiteral("An item already exists at ") + destination;
         return result;
     }
-    if (!somethingAt(from)) {
+    if (!FileServices::itemExists(trashPath)) {
         result.missing = true;
         result.error = QStringLiteral("The item is no longer in the Trash: ") + trashPath;
         return result;
@@ -436,7 +431,7 @@ RestoreResult restore(const QString& trashPath, const QString& destination) {
         result.error = QStringLiteral("An item already exists at ") + destination;
         return result;
     }
-    if (error == ENOENT && !somethingAt(from)) {
+    if (error == ENOENT && !FileServices::itemExists(trashPath)) {
         result.missing = true;
         result.error = QStringLiteral("The item is no longer in the Trash: ") + trashPath;
         return result;
@@ -466,7 +461,7 @@ std::optional<QString> findByOriginalPath(const QString& originalPath) {
     // under /dev) are left out of the list of mounted volumes.
     QStringList tops;
     QString nearest = wanted;
-    while (!nearest.isEmpty() && !somethingAt(native(nearest)) && nearest != QLatin1String("/"))
+    while (!nearest.isEmpty() && !FileServices::itemExists(nearest) && nearest != QLatin1String("/"))
         nearest = parentOf(nearest);
     if (const QStorageInfo holder(nearest); holder.isValid())
         tops << holder.rootPath();
