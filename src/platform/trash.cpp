@@ -64,24 +64,29 @@ QString infoPathOf(const Location& trash, const QString& name) {
 
 // ---- Finding the Trash folders ----
 
-// Trash folders of a mounted volume that belong to this user: the shared
-// ".Trash" only when it is a real sticky folder, and never a folder someone
-// else owns or a symbolic link.
-QList<Location> volumeTrashes(const QString& topDir) {
-    const uid_t uid = ::getuid();
-    const QString uidText = QString::number(uid);
-    const auto ownedFolder = [uid](const QString& path) {
-        struct stat info;
-        return lstatAt(native(path), info) && S_ISDIR(info.st_mode) && info.st_uid == uid;
-    };
-    QList<Location> found;
+// Where this user's Trash folders of a volume may be, in the order they are
+// used: .Trash/UID only when the shared ".Trash" is a real sticky folder (not
+// a symbolic link), then .Trash-UID.
+QList<Location> volumeTrashPlaces(const QString& topDir) {
+    const QString uidText = QString::number(::getuid());
+    QList<Location> places;
     struct stat shared;
-    const QString sharedTrash = joined(topDir, QStringLiteral(".Trash"));
-    if (lstatAt(native(sharedTrash), shared) && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX) &&
-        ownedFolder(joined(sharedTrash, uidText)))
-        found.append({joined(sharedTrash, uidText), topDir});
-    if (ownedFolder(joined(topDir, QStringLiteral(".Trash-") + uidText)))
-        found.append({joined(topDir, QStringLiteral(".Trash-") + uidText), topDir});
+    if (lstatAt(native(joined(topDir, QStringLiteral(".Trash"))), shared) && S_ISDIR(shared.st_mode) &&
+        (shared.st_mode & S_ISVTX))
+        places.append({joined(topDir, QStringLiteral(".Trash/") + uidText), topDir});
+    places.append({joined(topDir, QStringLiteral(".Trash-") + uidText), topDir});
+    return places;
+}
+
+// Trash folders of a mounted volume that belong to this user, never a folder
+// someone else owns or a symbolic link.
+QList<Location> volumeTrashes(const QString& topDir) {
+    QList<Location> found;
+    for (const Location& trash : volumeTrashPlaces(topDir)) {
+        struct stat info;
+        if (lstatAt(native(trash.dir), info) && S_ISDIR(info.st_mode) && info.st_uid == ::getuid())
+            found.append(trash);
+    }
     return found;
 }
 
@@ -199,21 +204,16 @@ Chosen trashFor(dev_t itemDevice, const QString& realFolder) {
             return {std::nullopt, QStringLiteral("The Trash could not be set up (%1): %2").arg(home, errorText(error))};
         return {Location{home, {}}, {}};
     }
-    const QString top = volumeTop(realFolder, itemDevice);
-    const QString uidText = QString::number(::getuid());
-    const QString shared = joined(top, QStringLiteral(".Trash"));
-    struct stat info;
-    if (lstatAt(native(shared), info) && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)) {
-        const Location own{joined(shared, uidText), top};
-        if (ensureTrashFolders(own, true) == 0)
-            return {own, {}};
+    int error = 0;
+    for (const Location& trash : volumeTrashPlaces(volumeTop(realFolder, itemDevice))) {
+        error = ensureTrashFolders(trash, true);
+        if (error == 0)
+            return {trash, {}};
     }
-    const Location own{joined(top, QStringLiteral(".Trash-") + uidText), top};
-    if (const int error = ensureTrashFolders(own, true))
-        return {std::nullopt, QStringLiteral("This item’s volume has no Trash that can be used (%1); it was left "
-                                             "where it is.")
-                                  .arg(errorText(error))};
-    return {own, {}};
+    // The error is that of .Trash-UID, the place tried last.
+    return {std::nullopt, QStringLiteral("This item’s volume has no Trash that can be used (%1); it was left "
+                                         "where it is.")
+                              .arg(errorText(error))};
 }
 
 // ---- Moving ----
