@@ -43,8 +43,8 @@ struct RecycleOutcome {
 
 // Everything AppState asks of the engine and the platform, as replaceable
 // functions, so its logic can be driven with fakes. The probes, the finding
-// mover, restoreFromTrash and recycle run on background threads; the rest on
-// the main thread.
+// mover, restoreFromTrash, recycle and trashItem for large files run on
+// background threads; the rest on the main thread.
 struct AppServices {
     using ScanProgressHandler = std::function<void(const ScanProgress&)>;
     using MapProgressHandler = std::function<void(double fraction, const QString& label)>;

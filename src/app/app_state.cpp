@@ -22,12 +22,6 @@
 #include <QFileInfo>
 #include <algorithm>
 
-namespace {
-
-bool isInside(const QString& path, const QString& folder) { return path.startsWith(folder + QLatin1Char('/')); }
-
-} // namespace
-
 QString AppState::unreadableKey(const QString& key) { return StoredDocument::unreadableKey(key); }
 
 AppState& AppState::shared() {
@@ -37,7 +31,6 @@ AppState& AppState::shared() {
 }
 
 AppState::AppState(AppServices services) : m_services(std::move(services)) {
-    m_disk = m_services.currentDisk();
     m_removals.load();
     loadScanCache();
     // The live figures always replace those the cache brought.
@@ -65,12 +58,8 @@ NeverTouch::ProtectedPaths AppState::protectedPaths() {
     return NeverTouch::ProtectedPaths(SettingsStore::current().protectedPaths);
 }
 
-AppState::Hop AppState::mainHop() {
-    return [self = this, hop = m_hop.hop()](Step step) { hop([self, step = std::move(step)] { step(*self); }); };
-}
-
 void AppState::inBackground(std::function<Step()> work) {
-    Dispatch::globalAsync([hop = mainHop(), work = std::move(work)] { hop(work()); });
+    Dispatch::globalAsync([hop = m_hop.hopTo(*this), work = std::move(work)] { hop(work()); });
 }
 
 // ---- Derived values ----
@@ -137,9 +126,8 @@ void AppState::navigate(AppScreen screen) {
         m_filterGroup = CleanGroup::builders;
     else if (screen == AppScreen::clean)
         m_filterGroup.reset();
-    if (screen == AppScreen::storageMap && !m_storageMapSlices && !m_scan.isMeasuringStorageMap() &&
-        !m_scan.isScanning())
-        beginStorageMapMeasure(false);
+    if (screen == AppScreen::storageMap)
+        ensureStorageMap();
     post();
 }
 
@@ -512,7 +500,7 @@ void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
         completion(0, QStringLiteral("Nothing selected."));
         return;
     }
-    const LargeFileRemoval removal(picked, FileServices::standardizedPath(m_services.homeDirectory()));
+    LargeFileRemoval removal(picked, FileServices::standardizedPath(m_services.homeDirectory()));
     const QStringList toRecycle = removal.pathsToRecycle();
     if (toRecycle.isEmpty()) {
         completion(0, QStringLiteral("Those files are no longer on disk."));
@@ -520,32 +508,32 @@ void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
     }
     ++m_largeFileRemovals;
     const auto recycle = m_services.recycle;
-    inBackground([recycle, toRecycle, removal, completion]() -> Step {
+    const auto trashItem = m_services.trashItem;
+    inBackground([recycle, trashItem, toRecycle, removal, completion]() mutable -> Step {
         const RecycleOutcome outcome = recycle(toRecycle);
-        return [removal, outcome, completion](AppState& state) {
-            state.finishLargeFileRemoval(removal, outcome, completion);
+        removal.creditRecycled(outcome);
+        // The fallback moves one file at a time, so it too stays off the main thread.
+        if (removal.movedIDs().isEmpty())
+            removal.moveEachAlone(trashItem);
+        return [removal, error = outcome.error, completion](AppState& state) {
+            state.finishLargeFileRemoval(removal, error, completion);
         };
     });
 }
 
-void AppState::finishLargeFileRemoval(LargeFileRemoval removal, const RecycleOutcome& outcome,
+void AppState::finishLargeFileRemoval(const LargeFileRemoval& removal, const std::optional<QString>& error,
                                       const RemovalCompletion& completion) {
     --m_largeFileRemovals;
-    removal.creditRecycled(outcome);
-    if (removal.movedIDs().isEmpty())
-        removal.moveEachAlone(m_services.trashItem);
     const QSet<QUuid>& moved = removal.movedIDs();
     if (moved.isEmpty()) {
-        completion(0, outcome.error.value_or(QStringLiteral("macOS blocked Trash. Allow Files and Folders access for "
-                                                            "Duskmere in System Settings → Privacy & Security.")));
+        completion(0, error.value_or(QStringLiteral("macOS blocked Trash. Allow Files and Folders access for "
+                                                    "Duskmere in System Settings → Privacy & Security.")));
         return;
     }
     m_largeFiles.removeIf([&moved](const LargeFileItem& file) { return moved.contains(file.id); });
     for (const QUuid& id : moved)
         m_largeFileSelection.remove(id);
-    const QStringList names =
-        removal.names().isEmpty() ? QStringList{QStringLiteral("Large and old files")} : removal.names();
-    recordCleanupHistory(removal.records(), names, removal.total());
+    recordCleanupHistory(removal.records(), removal.names(), removal.total());
     saveScanCache();
     post();
     completion(removal.total(), std::nullopt);
@@ -553,14 +541,16 @@ void AppState::finishLargeFileRemoval(LargeFileRemoval removal, const RecycleOut
 
 void AppState::removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath) {
     m_apps.removeIf([&app](const AppLeftover& row) { return row.id == app.id; });
-    m_apps.removeIf(
-        [&standardizedBundlePath](const AppLeftover& row) { return isInside(row.bundlePath, standardizedBundlePath); });
+    m_apps.removeIf([&standardizedBundlePath](const AppLeftover& row) {
+        return FileServices::isInside(row.bundlePath, standardizedBundlePath);
+    });
 }
 
 void AppState::uninstallApp(AppLeftover app, RemovalCompletion completion) {
     const QString path = FileServices::standardizedPath(app.bundlePath);
     const QString home = FileServices::standardizedPath(m_services.homeDirectory());
-    if (!path.startsWith(QLatin1String("/Applications/")) && !isInside(path, home + QStringLiteral("/Applications"))) {
+    if (!path.startsWith(QLatin1String("/Applications/")) &&
+        !FileServices::isInside(path, home + QStringLiteral("/Applications"))) {
         completion(0, QStringLiteral("System apps can’t be moved to the Trash from Duskmere."));
         return;
     }

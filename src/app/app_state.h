@@ -184,15 +184,11 @@ private:
     void finishCleanup(const QList<CacheItem>& picked, const FindingRemoval::Result& result,
                        const Completion& completion);
     void finishRestore(const TrashRestore::Counts& counts, qint64 bytes, const QUuid& entryID);
-    void finishLargeFileRemoval(LargeFileRemoval removal, const RecycleOutcome& outcome,
+    void finishLargeFileRemoval(const LargeFileRemoval& removal, const std::optional<QString>& error,
                                 const RemovalCompletion& completion);
     void removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath);
 
     using Step = std::function<void(AppState&)>;
-    using Hop = std::function<void(Step)>;
-    // Made on the main thread; callable from any thread. Each step runs on the
-    // main queue, in order, unless this object is gone by then.
-    Hop mainHop();
     // Runs `work` on the background executor, then the step it returns on the main queue.
     void inBackground(std::function<Step()> work);
 

@@ -10,10 +10,6 @@
 CombinedScan::CombinedScan(AppServices services, Owner owner) :
     m_services(std::move(services)), m_owner(std::move(owner)) {}
 
-std::function<void(CombinedScan::Step)> CombinedScan::mainHop() {
-    return [self = this, hop = m_hop.hop()](Step step) { hop([self, step = std::move(step)] { step(*self); }); };
-}
-
 void CombinedScan::begin() {
     m_scanning = true;
     m_blend.start();
@@ -22,7 +18,7 @@ void CombinedScan::begin() {
 }
 
 void CombinedScan::runProbes(const CacheScanOptions& options, qint64 largeFileThreshold) {
-    const auto hop = mainHop();
+    const auto hop = m_hop.hopTo(*this);
     const AppServices services = m_services;
     // The coordinator blocks its thread on the group; the background executor
     // grows for it, so the three tasks always get threads of their own.
@@ -82,7 +78,7 @@ void CombinedScan::measureStorageMap(const DiskInfo& disk, bool forScan) {
     m_owner.changed();
 
     // Every report carries its generation; one that is no longer current is dropped.
-    auto hop = [mainHop = mainHop(), generation](Step step) {
+    auto hop = [mainHop = m_hop.hopTo(*this), generation](Step step) {
         mainHop([generation, step = std::move(step)](CombinedScan& scan) {
             if (scan.m_generation == generation)
                 step(scan);

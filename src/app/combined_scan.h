@@ -56,7 +56,6 @@ private:
     friend class AppStateTestAccess; // sets the running flag without a scan
 
     using Step = std::function<void(CombinedScan&)>;
-    std::function<void(Step)> mainHop();
     void finishIfReady();
 
     AppServices m_services;

@@ -7,12 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool isInside(const QString& path, const QString& folder) { return path.startsWith(folder + QLatin1Char('/')); }
-
-} // namespace
-
 LargeFileRemoval::LargeFileRemoval(QList<LargeFileItem> picked, QString standardizedHome) :
     m_picked(std::move(picked)), m_home(std::move(standardizedHome)) {
     for (const LargeFileItem& file : m_picked) {
@@ -30,16 +24,15 @@ LargeFileRemoval::LargeFileRemoval(QList<LargeFileItem> picked, QString standard
 
 QString LargeFileRemoval::partOf(const LargeFileItem& file) const {
     const QString path = FileServices::standardizedPath(file.fullPath);
-    return isInside(path, m_home) ? path : QString();
+    return FileServices::isInside(path, m_home) ? path : QString();
 }
 
 QStringList LargeFileRemoval::pathsToRecycle() const {
+    // The table holds each path once, in the order the picks first named it.
     QStringList paths;
-    for (const LargeFileItem& file : m_picked) {
-        const QString path = partOf(file);
-        if (!path.isEmpty() && QFileInfo::exists(path) && !paths.contains(path))
-            paths.append(path);
-    }
+    for (const Pick& pick : m_table)
+        if (QFileInfo::exists(pick.path))
+            paths.append(pick.path);
     return paths;
 }
 
@@ -58,7 +51,7 @@ void LargeFileRemoval::creditRecycled(const RecycleOutcome& outcome) {
                                   [&path](const Pick& p) { return !p.credited && p.path == path; });
         if (match == m_table.end())
             match = std::find_if(m_table.begin(), m_table.end(), [&path](const Pick& p) {
-                return !p.credited && (isInside(p.path, path) || isInside(path, p.path));
+                return !p.credited && (FileServices::isInside(p.path, path) || FileServices::isInside(path, p.path));
             });
         if (match != m_table.end())
             credit(*match, path, inTrash, FileServices::lastPathComponent(original));

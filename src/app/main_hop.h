@@ -13,6 +13,14 @@ public:
 
     std::function<void(Task)> hop() const;
 
+    // hop() for steps that act on `owner`, the object this one is a member of.
+    template <typename Owner>
+    std::function<void(std::function<void(Owner&)>)> hopTo(Owner& owner) const {
+        return [self = &owner, hop = hop()](std::function<void(Owner&)> step) {
+            hop([self, step = std::move(step)] { step(*self); });
+        };
+    }
+
 private:
     // Lives as long as the owner; queued tasks check it before they run.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -11,7 +11,6 @@
 #include <system_error>
 
 namespace CacheCleaner {
-namespace {} // namespace
 
 CleanError::CleanError(Kind kind, const QString& payload) :
     m_kind(kind), m_payload(payload), m_what(message().toUtf8()) {}

@@ -109,13 +109,13 @@ QList<uint> scalarKey(const QString& name) { return name.normalized(QString::Nor
 class CandidateList {
 public:
     CandidateList(const NeverTouch::ProtectedPaths& protectedPaths, const QString& home) :
-        m_protected(protectedPaths), m_home(home) {}
+        m_protected(protectedPaths), m_roots(NeverTouch::AllowedRoots::ofRealHome(home)) {}
 
     void admit(Candidate candidate) {
         if (m_seen.contains(candidate.path))
             return;
         m_seen.insert(candidate.path);
-        if (m_protected.standardized().contains(candidate.path) || !NeverTouch::mayOffer(candidate.path, m_home))
+        if (m_protected.standardized().contains(candidate.path) || !NeverTouch::mayOffer(candidate.path, m_roots))
             return;
         m_list.append(std::move(candidate));
     }
@@ -145,7 +145,7 @@ public:
 
 private:
     const NeverTouch::ProtectedPaths& m_protected;
-    const QString m_home;
+    const NeverTouch::AllowedRoots m_roots; // of the home folder's real path
     QSet<QString> m_seen;
     QList<Candidate> m_list;
 };

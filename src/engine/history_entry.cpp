@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-namespace {} // namespace
-
 QString HistoryEntry::formattedDate() const { return formattedDate(QDateTime::currentDateTime()); }
 
 QString HistoryEntry::formattedDate(const QDateTime& now) const {

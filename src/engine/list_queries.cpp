@@ -1,6 +1,7 @@
 #include "engine/list_queries.h"
 
 #include "engine/byte_count.h"
+#include "platform/file_services.h"
 
 #include <algorithm>
 
@@ -8,8 +9,6 @@ namespace ListQueries {
 namespace {
 
 bool holds(const QString& text, const QString& loweredNeedle) { return text.toLower().contains(loweredNeedle); }
-
-bool isInside(const QString& path, const QString& folder) { return path.startsWith(folder + QLatin1Char('/')); }
 
 // The entries of `list` that `holdsNeedle` accepts for the lower-cased search; all of them for no search.
 template <typename T, typename HoldsNeedle>
@@ -89,7 +88,7 @@ QList<LargeFileItem> visibleLargeFiles(const QList<LargeFileItem>& files, const 
 qint64 appsBytes(const QList<AppLeftover>& apps) {
     return ByteCount::sum(apps, [&apps](const AppLeftover& app) {
         const bool nested = std::any_of(apps.begin(), apps.end(), [&app](const AppLeftover& other) {
-            return isInside(app.bundlePath, other.bundlePath);
+            return FileServices::isInside(app.bundlePath, other.bundlePath);
         });
         return nested ? 0 : app.appBytes;
     });

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace NeverTouch {
 namespace {
 
@@ -22,13 +24,6 @@ bool lastComponentBeginsWith(const QString& last, std::initializer_list<const ch
 }
 
 QString parentOf(const QString& path) { return QFileInfo(path).path(); }
-
-// The home folder's own real path: a home reached through a link is judged
-// where it really is, like the items in it.
-QString realHome(const QString& home) {
-    const QString real = QFileInfo(home).canonicalFilePath();
-    return real.isEmpty() ? FileServices::standardizedPath(home) : real;
-}
 
 // The real place of `path`, standardized as the roots are; empty when unknown.
 QString standardizedRealPath(const QString& path) {
@@ -119,17 +114,26 @@ QStringList allowedRoots(const QString& home) {
     return roots;
 }
 
+// Roots are standardized too, so a home folder given with a trailing slash or
+// a leading "/private" still matches the paths it holds.
+AllowedRoots::AllowedRoots(const QString& home) {
+    for (const QString& root : allowedRoots(home))
+        m_roots.append(FileServices::standardizedPath(root));
+}
+
+AllowedRoots AllowedRoots::ofRealHome(const QString& home) {
+    const QString real = QFileInfo(home).canonicalFilePath();
+    return AllowedRoots(real.isEmpty() ? FileServices::standardizedPath(home) : real);
+}
+
+bool AllowedRoots::contain(const QString& standardizedPath) const {
+    return std::any_of(m_roots.begin(), m_roots.end(), [&standardizedPath](const QString& root) {
+        return standardizedPath == root || FileServices::isInside(standardizedPath, root);
+    });
+}
+
 bool isUnderAllowedRoot(const QString& standardizedPath, const QString& home) {
-    if (standardizedPath.isEmpty())
-        return false;
-    // Roots are standardized too, so a home folder given with a trailing slash
-    // or a leading "/private" still matches the paths it holds.
-    for (const QString& root : allowedRoots(home)) {
-        const QString base = FileServices::standardizedPath(root);
-        if (standardizedPath == base || standardizedPath.startsWith(base + QLatin1Char('/')))
-            return true;
-    }
-    return false;
+    return AllowedRoots(home).contain(standardizedPath);
 }
 
 QString realPath(const QString& path) {
@@ -156,15 +160,14 @@ bool mayMove(const QString& path, const QString& home) {
     if (isBlockedForMove(standardized) || !isUnderAllowedRoot(standardized, home))
         return false;
     const QString real = standardizedRealPath(standardized);
-    return !real.isEmpty() && !isBlockedForMove(real) && isUnderAllowedRoot(real, realHome(home));
+    return !real.isEmpty() && !isBlockedForMove(real) && AllowedRoots::ofRealHome(home).contain(real);
 }
 
-bool mayOffer(const QString& path, const QString& home) {
+bool mayOffer(const QString& path, const AllowedRoots& realHomeRoots) {
     if (isBlockedForScan(path))
         return false;
-    const QString homeReal = realHome(home);
-    const auto passes = [&homeReal](const QString& real) {
-        return !real.isEmpty() && !isBlockedForScan(real) && isUnderAllowedRoot(real, homeReal);
+    const auto passes = [&realHomeRoots](const QString& real) {
+        return !real.isEmpty() && !isBlockedForScan(real) && realHomeRoots.contain(real);
     };
     if (!passes(standardizedRealPath(path)))
         return false;

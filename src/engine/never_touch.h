@@ -31,6 +31,22 @@ bool isBlockedForMove(const QString& path);
 // `home`, in order: 17 under the home folder, then 4 absolute ones.
 QStringList allowedRoots(const QString& home);
 
+// The allowed roots of one home folder in their standardized form, made once
+// for checks that run many times.
+class AllowedRoots {
+public:
+    explicit AllowedRoots(const QString& home);
+    // Those of the home folder's own real path, against which real paths are
+    // judged: a home reached through a link counts where it really is.
+    static AllowedRoots ofRealHome(const QString& home);
+
+    // Whether the standardized path is one of the roots or lies below one.
+    bool contain(const QString& standardizedPath) const;
+
+private:
+    QStringList m_roots;
+};
+
 // Whether the standardized path is one of the allowed roots of `home` or lies
 // below one (roots are compared in their standardized form).
 bool isUnderAllowedRoot(const QString& standardizedPath, const QString& home);
@@ -48,8 +64,8 @@ bool mayMove(const QString& path, const QString& home);
 
 // Whether the scanner may offer the standardized path `path`: it is not
 // blocked, and its real path and, for a link, the place the link leads to lie
-// under an allowed root of the home folder's real path and are not blocked.
-bool mayOffer(const QString& path, const QString& home);
+// under one of `realHomeRoots` (AllowedRoots::ofRealHome) and are not blocked.
+bool mayOffer(const QString& path, const AllowedRoots& realHomeRoots);
 
 // The user's never-touch list, standardized once. It names exact paths, never
 // what lies below them.

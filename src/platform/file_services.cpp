@@ -78,6 +78,11 @@ QString lastPathComponent(const QString& path) {
     return trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+bool isInside(const QString& path, const QString& folder) {
+    return !folder.isEmpty() && path.size() > folder.size() && path.at(folder.size()) == QLatin1Char('/') &&
+           path.startsWith(folder);
+}
+
 bool itemExists(const QString& path) {
     struct stat info;
     return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0;

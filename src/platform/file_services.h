@@ -20,6 +20,10 @@ QString withoutTrailingSlashes(QString path);
 // The last component of `path`, ignoring trailing slashes; "/" stays "/".
 QString lastPathComponent(const QString& path);
 
+// Whether `path` lies below `folder`, at a component boundary; never below an
+// empty folder. Both are compared as text, so pass standardized paths.
+bool isInside(const QString& path, const QString& folder);
+
 // Whether anything is at `path`, a link that leads nowhere included.
 bool itemExists(const QString& path);
 

@@ -34,11 +34,6 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 bool lstatAt(const QByteArray& path, struct stat& info) { return ::lstat(path.constData(), &info) == 0; }
 
-bool somethingAt(const QByteArray& path) {
-    struct stat info;
-    return lstatAt(path, info);
-}
-
 QString errorText(int error) { return qt_error_string(error); }
 
 QString joined(const QString& folder, const QString& name) {
@@ -69,24 +64,29 @@ QString infoPathOf(const Location& trash, const QString& name) {
 
 // ---- Finding the Trash folders ----
 
-// Trash folders of a mounted volume that belong to this user: the shared
-// ".Trash" only when it is a real sticky folder, and never a folder someone
-// else owns or a symbolic link.
-QList<Location> volumeTrashes(const QString& topDir) {
-    const uid_t uid = ::getuid();
-    const QString uidText = QString::number(uid);
-    const auto ownedFolder = [uid](const QString& path) {
-        struct stat info;
-        return lstatAt(native(path), info) && S_ISDIR(info.st_mode) && info.st_uid == uid;
-    };
-    QList<Location> found;
+// Where this user's Trash folders of a volume may be, in the order they are
+// used: .Trash/UID only when the shared ".Trash" is a real sticky folder (not
+// a symbolic link), then .Trash-UID.
+QList<Location> volumeTrashPlaces(const QString& topDir) {
+    const QString uidText = QString::number(::getuid());
+    QList<Location> places;
     struct stat shared;
-    const QString sharedTrash = joined(topDir, QStringLiteral(".Trash"));
-    if (lstatAt(native(sharedTrash), shared) && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX) &&
-        ownedFolder(joined(sharedTrash, uidText)))
-        found.append({joined(sharedTrash, uidText), topDir});
-    if (ownedFolder(joined(topDir, QStringLiteral(".Trash-") + uidText)))
-        found.append({joined(topDir, QStringLiteral(".Trash-") + uidText), topDir});
+    if (lstatAt(native(joined(topDir, QStringLiteral(".Trash"))), shared) && S_ISDIR(shared.st_mode) &&
+        (shared.st_mode & S_ISVTX))
+        places.append({joined(topDir, QStringLiteral(".Trash/") + uidText), topDir});
+    places.append({joined(topDir, QStringLiteral(".Trash-") + uidText), topDir});
+    return places;
+}
+
+// Trash folders of a mounted volume that belong to this user, never a folder
+// someone else owns or a symbolic link.
+QList<Location> volumeTrashes(const QString& topDir) {
+    QList<Location> found;
+    for (const Location& trash : volumeTrashPlaces(topDir)) {
+        struct stat info;
+        if (lstatAt(native(trash.dir), info) && S_ISDIR(info.st_mode) && info.st_uid == ::getuid())
+            found.append(trash);
+    }
     return found;
 }
 
@@ -204,21 +204,16 @@ Chosen trashFor(dev_t itemDevice, const QString& realFolder) {
             return {std::nullopt, QStringLiteral("The Trash could not be set up (%1): %2").arg(home, errorText(error))};
         return {Location{home, {}}, {}};
     }
-    const QString top = volumeTop(realFolder, itemDevice);
-    const QString uidText = QString::number(::getuid());
-    const QString shared = joined(top, QStringLiteral(".Trash"));
-    struct stat info;
-    if (lstatAt(native(shared), info) && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)) {
-        const Location own{joined(shared, uidText), top};
-        if (ensureTrashFolders(own, true) == 0)
-            return {own, {}};
+    int error = 0;
+    for (const Location& trash : volumeTrashPlaces(volumeTop(realFolder, itemDevice))) {
+        error = ensureTrashFolders(trash, true);
+        if (error == 0)
+            return {trash, {}};
     }
-    const Location own{joined(top, QStringLiteral(".Trash-") + uidText), top};
-    if (const int error = ensureTrashFolders(own, true))
-        return {std::nullopt, QStringLiteral("This item’s volume has no Trash that can be used (%1); it was left "
-                                             "where it is.")
-                                  .arg(errorText(error))};
-    return {own, {}};
+    // The error is that of .Trash-UID, the place tried last.
+    return {std::nullopt, QStringLiteral("This item’s volume has no Trash that can be used (%1); it was left "
+                                         "where it is.")
+                              .arg(errorText(error))};
 }
 
 // ---- Moving ----
@@ -281,7 +276,7 @@ MoveResult moveInto(const Location& trash, const QString& item, const QString& o
         }
         const QByteArray target = native(trash.files()) + '/' + candidate;
         const auto dropRecord = [&] { ::unlinkat(infoFd, recordName.constData(), 0); };
-        if (somethingAt(target)) { // an item without a record
+        if (FileServices::itemExists(QFile::decodeName(target))) { // an item without a record
             ::close(fd);
             dropRecord();
             continue;
@@ -342,7 +337,7 @@ std::optional<Match> newestIn(const Location& trash, const QString& wanted) {
         match.name = entries.fileName().chopped(TrashInfo::kSuffix.size());
         match.path = joined(trash.files(), match.name);
         struct stat info;
-        if (!somethingAt(native(match.path)) || !lstatAt(native(infoPath), info))
+        if (!FileServices::itemExists(match.path) || !lstatAt(native(infoPath), info))
             continue;
         match.deleted = QDateTime::fromString(QString::fromLatin1(record->date), Qt::ISODate);
         match.recordedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
@@ -420,12 +415,12 @@ RestoreResult restore(const QString& trashPath, const QString& destination) {
         result.error = QStringLiteral("Only items in the Trash can be restored: ") + trashPath;
         return result;
     }
-    if (somethingAt(to)) {
+    if (FileServices::itemExists(destination)) {
         result.destinationExists = true;
         result.error = QStringLiteral("An item already exists at ") + destination;
         return result;
     }
-    if (!somethingAt(from)) {
+    if (!FileServices::itemExists(trashPath)) {
         result.missing = true;
         result.error = QStringLiteral("The item is no longer in the Trash: ") + trashPath;
         return result;
@@ -436,7 +431,7 @@ RestoreResult restore(const QString& trashPath, const QString& destination) {
         result.error = QStringLiteral("An item already exists at ") + destination;
         return result;
     }
-    if (error == ENOENT && !somethingAt(from)) {
+    if (error == ENOENT && !FileServices::itemExists(trashPath)) {
         result.missing = true;
         result.error = QStringLiteral("The item is no longer in the Trash: ") + trashPath;
         return result;
@@ -466,7 +461,7 @@ std::optional<QString> findByOriginalPath(const QString& originalPath) {
     // under /dev) are left out of the list of mounted volumes.
     QStringList tops;
     QString nearest = wanted;
-    while (!nearest.isEmpty() && !somethingAt(native(nearest)) && nearest != QLatin1String("/"))
+    while (!nearest.isEmpty() && !FileServices::itemExists(nearest) && nearest != QLatin1String("/"))
         nearest = parentOf(nearest);
     if (const QStorageInfo holder(nearest); holder.isValid())
         tops << holder.rootPath();

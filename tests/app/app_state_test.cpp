@@ -198,6 +198,12 @@ TEST_F(AppStateCoreTest, AppsBytesSkipsAppsInsideAnotherListedBundle) {
     EXPECT_EQ(state->visibleApps().size(), 1);
 }
 
+// A stored row without a bundle path holds no other app.
+TEST_F(AppStateCoreTest, AppsBytesCountsEveryAppBesideARowWithoutBundlePath) {
+    A::setApps(*state, {appAt("", 1), appAt("/Applications/Xcode.app", 100), appAt("/Applications/Dup.app", 3)});
+    EXPECT_EQ(state->appsBytes(), 1 + 100 + 3);
+}
+
 TEST_F(AppStateCoreTest, VisibleLargeFilesSearchNameKindAndFolder) {
     A::setLargeFiles(*state,
                      {largeFile("a.mov", "Movie", "~/Movies", 1), largeFile("b.zip", "Archive", "~/Downloads", 2)});

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -96,6 +97,29 @@ TEST(StandardizedPath, PrivatePrefixDroppedForAnyExistingItem) {
     EXPECT_EQ(FileServices::standardizedPath(QStringLiteral("/private") + dangling), dangling);
     EXPECT_EQ(FileServices::standardizedPath(QStringLiteral("/private") + home.path() + QStringLiteral("/gone")),
               QStringLiteral("/private") + home.path() + QStringLiteral("/gone"));
+}
+
+// Inside means below at a component boundary; nothing is inside an empty folder.
+TEST(IsInside, ComponentBoundaryAndEmptyFolder) {
+    struct InsideCase {
+        const char* path;
+        const char* folder;
+        bool inside;
+    };
+    for (const InsideCase& c : std::initializer_list<InsideCase>{
+             {"/a/b", "/a", true},
+             {"/a/b/c", "/a", true},
+             {"/a/", "/a", true},
+             {"/a", "/a", false},
+             {"/ab", "/a", false},
+             {"/a.app/x", "/a", false},
+             {"/a", "/a/b", false},
+             {"/a/b", "", false},
+             {"", "", false},
+         }) {
+        SCOPED_TRACE(std::string(c.path) + " in " + c.folder);
+        EXPECT_EQ(FileServices::isInside(QString::fromUtf8(c.path), QString::fromUtf8(c.folder)), c.inside);
+    }
 }
 
 TEST(HomeDirectory, FollowsHomeWithoutTrailingSlash) {
