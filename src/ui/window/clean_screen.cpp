@@ -121,10 +121,13 @@ void CleanScreen::build() {
     m_askBannerIcon = new SymbolImageView(banner);
     m_askBannerIcon->setSymbol(QStringLiteral("exclamationmark.triangle.fill"), 14, FontWeight::semibold);
     m_askBannerIcon->setTint(Theme::Colors::askText());
-    m_askBannerLabel = makeMultilineLabel(TimeMachineProbe::askFirstWarningMessage(), 12.5, FontWeight::regular,
-                                          Theme::Colors::askText());
+    // Its text is worked out when the banner appears (see reload).
+    m_askBannerLabel = makeMultilineLabel(QString(), 12.5, FontWeight::regular, Theme::Colors::askText());
     m_askBannerLabel->setMaximumLines(3);
     m_askBannerLabel->setParent(banner);
+    // Hidden until an ask-first pick shows it.
+    m_askBanner->hide();
+    m_bannersHost->hide();
 }
 
 void CleanScreen::refreshFromState() { reload(); }
@@ -140,7 +143,9 @@ void CleanScreen::reload() {
         chip->setSelected(chip->filterTag() == tag);
 
     const bool askFirst = s.hasAskFirstSelected();
-    if (askFirst)
+    // The warning asks the backup tool and reads its files: once each time the
+    // banner appears, not on every refresh while it stays.
+    if (askFirst && m_askBanner->isHidden())
         m_askBannerLabel->setText(TimeMachineProbe::askFirstWarningMessage());
     m_askBanner->setVisible(askFirst);
     m_bannersHost->setVisible(askFirst);
