@@ -64,13 +64,6 @@ void CleanupBarView::reload(const AppState& state) {
     }
     updateGeometry();
     resize(sizeHint());
-    refreshAppearance();
-}
-
-void CleanupBarView::refreshAppearance() {
-    applyChrome();
-    m_caption->setTextColor(Theme::Colors::muted());
-    m_amount->setTextColor(Theme::Colors::text());
 }
 
 void CleanupBarView::applyChrome() {
@@ -121,5 +114,3 @@ void CleanupBarView::resizeEvent(QResizeEvent* event) {
     const int buttonHeight = m_button->sizeHint().height();
     m_button->setGeometry(width() - kTrailing - button, (height() - buttonHeight) / 2, button, buttonHeight);
 }
-
-void CleanupBarView::effectiveAppearanceChanged() { refreshAppearance(); }

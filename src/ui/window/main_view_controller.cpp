@@ -296,7 +296,6 @@ void MainViewController::reloadAll() {
     m_cleanupBar->reload(m_state);
     layoutPanel();
     layoutToast();
-    applyContentAppearance();
 
     m_isReloading = false;
     Q_EMIT reloaded();
@@ -317,9 +316,8 @@ void MainViewController::replaceScreenView(AppScreen screen) {
 }
 
 void MainViewController::applyContentAppearance() {
-    // Layer colours are snapshots: they change only with the appearance, and
-    // re-applying them repaints the whole panel, so a refresh that finds the
-    // appearance unchanged leaves them.
+    // Called on an appearance change and when shown. Re-applying repaints the
+    // whole panel, so an appearance already applied is left as it is.
     const Appearance appearance = effectiveAppearance();
     if (m_appliedAppearance != appearance) {
         m_appliedAppearance = appearance;
@@ -329,8 +327,6 @@ void MainViewController::applyContentAppearance() {
         m_separator->setLayerBackground(Theme::Colors::separator());
         Theme::refreshAppearance(this);
     }
-    m_sidebar->refreshAppearance();
-    m_cleanupBar->refreshAppearance();
 }
 
 void MainViewController::effectiveAppearanceChanged() { applyContentAppearance(); }
