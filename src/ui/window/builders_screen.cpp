@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "engine/app_format.h"
+#include "engine/list_queries.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/text_label.h"
 #include "ui/theme/card_view.h"
@@ -97,17 +98,7 @@ BuildersScreen::BuildersScreen(AppState& state, QWidget* parent) :
 }
 
 QList<CacheItem> BuildersScreen::visibleBuilderItems() const {
-    QList<CacheItem> items = state().buildersItems();
-    const QString query = state().searchQuery().toLower();
-    if (!query.isEmpty()) {
-        items.removeIf([&query](const CacheItem& item) {
-            return !item.name.toLower().contains(query) && !item.genericName.toLower().contains(query) &&
-                   !item.path.toLower().contains(query);
-        });
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const CacheItem& a, const CacheItem& b) { return a.bytes > b.bytes; });
-    return items;
+    return ListQueries::visibleFindings(state().items(), CleanGroup::builders, state().searchQuery());
 }
 
 void BuildersScreen::openBuildersClean() {
