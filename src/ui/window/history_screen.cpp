@@ -10,6 +10,7 @@
 #include "ui/theme/theme.h"
 #include "ui/window/row_text.h"
 #include "ui/window/screen_scroll_view.h"
+#include "ui/window/view_removal.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -82,7 +83,7 @@ void HistoryScreen::resizeEvent(QResizeEvent* event) {
 void HistoryScreen::rebuild() {
     const QList<HistoryEntry>& history = state().history();
     if (m_empty) {
-        retireView(m_empty);
+        ViewRemoval::removeLater(m_empty);
         m_empty = nullptr;
     }
     if (history.isEmpty()) {

@@ -17,6 +17,7 @@
 #include "ui/window/screen_view.h"
 #include "ui/window/sidebar_view.h"
 #include "ui/window/toast_view.h"
+#include "ui/window/view_removal.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -304,12 +305,8 @@ void MainViewController::reloadAll() {
 void MainViewController::replaceScreenView(AppScreen screen) {
     m_shownScreen = screen;
     ScreenView* view = ScreenFactory::view(screen, m_state, this);
-    if (ScreenView* old = m_currentScreenView) {
-        // It may be the view whose own event led here.
-        old->hide();
-        m_screenHost->layout()->removeWidget(old);
-        old->deleteLater();
-    }
+    // The old view may be the one whose own event led here.
+    ViewRemoval::removeLater(m_currentScreenView);
     m_currentScreenView = view;
     m_screenHost->layout()->addWidget(view);
     view->show();
