@@ -130,19 +130,41 @@ void CleanScreen::build() {
     m_bannersHost->hide();
 }
 
-void CleanScreen::refreshFromState() { reload(); }
-
-void CleanScreen::reload() {
+CleanScreen::Shown CleanScreen::shownFromState() const {
     const AppState& s = state();
+    Shown shown;
+    shown.inspectorHidden = s.inspectorHidden();
+    shown.inspected = s.selectedItem();
+    shown.filter = s.filterGroup();
+    shown.askFirst = s.hasAskFirstSelected();
+    shown.scanning = s.isScanning();
+    shown.visible = s.visibleItems();
+    shown.picked = s.selected();
+    for (const CacheItem& item : s.items())
+        shown.maxBytes = std::max(shown.maxBytes, item.bytes);
+    return shown;
+}
 
-    m_inspector->setVisible(!s.inspectorHidden());
-    m_inspector->reload(s.selectedItem());
+void CleanScreen::refreshFromState() {
+    // The actions here reload at once; the refresh that follows their
+    // announcement then finds nothing new.
+    Shown shown = shownFromState();
+    if (m_shown && shown == *m_shown)
+        return;
+    apply(std::move(shown));
+}
 
-    const int tag = wantedTag(s.filterGroup());
+void CleanScreen::reload() { apply(shownFromState()); }
+
+void CleanScreen::apply(Shown shown) {
+    m_inspector->setVisible(!shown.inspectorHidden);
+    m_inspector->reload(shown.inspected);
+
+    const int tag = wantedTag(shown.filter);
     for (CleanFilterPill* chip : m_filterChips)
         chip->setSelected(chip->filterTag() == tag);
 
-    const bool askFirst = s.hasAskFirstSelected();
+    const bool askFirst = shown.askFirst;
     // The warning asks the backup tool and reads its files: once each time the
     // banner appears, not on every refresh while it stays.
     if (askFirst && m_askBanner->isHidden())
@@ -155,14 +177,12 @@ void CleanScreen::reload() {
     m_entries.clear();
     m_listPage = new QWidget(m_listDoc);
 
-    m_maxBytes = 1;
-    for (const CacheItem& item : s.items())
-        m_maxBytes = std::max(m_maxBytes, item.bytes);
+    m_maxBytes = shown.maxBytes;
 
-    const QList<CacheItem> visible = s.visibleItems();
+    const QList<CacheItem>& visible = shown.visible;
     if (visible.isEmpty()) {
         m_entries.append({ListEntry::Kind::message,
-                          s.isScanning() ? QStringLiteral("Scanning…") : QStringLiteral("No items match."),
+                          shown.scanning ? QStringLiteral("Scanning…") : QStringLiteral("No items match."),
                           {},
                           false,
                           0,
@@ -186,7 +206,7 @@ void CleanScreen::reload() {
                     headed = true;
                 }
                 m_entries.append(
-                    {ListEntry::Kind::row, {}, item, s.selected().contains(item.id), 0, CleanRowView::kHeight, {}});
+                    {ListEntry::Kind::row, {}, item, shown.picked.contains(item.id), 0, CleanRowView::kHeight, {}});
             }
         }
     }
@@ -196,6 +216,7 @@ void CleanScreen::reload() {
         top += entry.height + kListSpacing;
     }
 
+    m_shown = std::move(shown);
     layoutContent();
     m_listPage->show();
 }
