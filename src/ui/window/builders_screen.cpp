@@ -48,8 +48,6 @@ private:
     QList<QWidget*> m_cards;
 };
 
-QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
-
 CardView* makeCard(const CacheItem& item) {
     auto* card = new CardView();
     auto* stack = new QVBoxLayout(card);
@@ -109,9 +107,8 @@ void BuildersScreen::openBuildersClean() {
 QString BuildersScreen::fingerprint() const {
     QString shown;
     for (const CacheItem& item : visibleBuilderItems())
-        shown += uuidText(item.id) + QLatin1Char(':') + QString::number(item.bytes);
-    return (state().isScanning() ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char('|') + shown +
-           QLatin1Char('|') + state().searchQuery();
+        shown += idText(item.id) + QLatin1Char(':') + QString::number(item.bytes);
+    return boolText(state().isScanning()) + QLatin1Char('|') + shown + QLatin1Char('|') + state().searchQuery();
 }
 
 void BuildersScreen::rebuild() {

@@ -20,8 +20,6 @@
 
 namespace {
 
-QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
-
 QWidget* makeEmptyState() {
     auto* box = new QWidget();
     auto* stack = new QVBoxLayout(box);
@@ -50,10 +48,8 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) :
 QString HistoryScreen::fingerprint() const {
     QString text;
     for (const HistoryEntry& entry : state().history()) {
-        text += uuidText(entry.id) + QLatin1Char(':') +
-                (entry.restored ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char(':') +
-                QString::number(entry.bytes) + QLatin1Char(':') +
-                (state().isRestoring(entry.id) ? QStringLiteral("true") : QStringLiteral("false"));
+        text += idText(entry.id) + QLatin1Char(':') + boolText(entry.restored) + QLatin1Char(':') +
+                QString::number(entry.bytes) + QLatin1Char(':') + boolText(state().isRestoring(entry.id));
     }
     return text;
 }
@@ -131,7 +127,7 @@ void HistoryScreen::rebuild() {
         } else {
             auto* restore = new PillButton(QStringLiteral("Restore"), PillButton::Style::ghost);
             restore->setCompact(true);
-            restore->setObjectName(uuidText(entry.id));
+            restore->setObjectName(idText(entry.id));
             restore->setEnabled(!state().isRestoring(entry.id));
             connect(restore, &PillButton::clicked, this,
                     [this, identifier = restore->objectName()] { restoreTap(identifier); });

@@ -23,8 +23,6 @@
 
 namespace {
 
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
 QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
 
 TextLabel* kernedLabel(const QString& text, double size, FontWeight weight, const DynamicColor& color, double kern) {
