@@ -304,7 +304,7 @@ void MainViewController::reloadAll() {
 
 void MainViewController::replaceScreenView(AppScreen screen) {
     m_shownScreen = screen;
-    ScreenView* view = ScreenFactory::view(screen, m_state, this);
+    ScreenView* view = ScreenFactory::view(screen, m_state);
     // The old view may be the one whose own event led here.
     ViewRemoval::removeLater(m_currentScreenView);
     m_currentScreenView = view;
