@@ -393,8 +393,6 @@ void MainViewController::menuKeys() { m_state.showSheet(SheetKind::keys); }
 
 // ---- Cleanup ----
 
-bool MainViewController::hasRemovalInFlight() const { return m_state.hasRemovalInFlight(); }
-
 void MainViewController::requestCleanup() {
     if (m_state.screen() == AppScreen::largeFiles) {
         const qint64 bytes = m_state.largeFileSelectedBytes();
