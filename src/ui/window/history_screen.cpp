@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -98,6 +99,8 @@ void HistoryScreen::rebuild() {
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
+    // A Restore button's width, measured once for all the restored cards.
+    std::optional<int> restoreWidth;
     for (const HistoryEntry& entry : history) {
         auto* card = new CardView();
         card->setFixedHeight(kCardHeight);
@@ -120,9 +123,12 @@ void HistoryScreen::rebuild() {
             // As wide as a Restore button, so the sizes line up across cards.
             TextLabel* restored = makeLabel(QStringLiteral("Restored"), 12.5, FontWeight::semibold,
                                             Theme::Colors::muted(), Qt::AlignHCenter);
-            PillButton sample(QStringLiteral("Restore"), PillButton::Style::ghost);
-            sample.setCompact(true);
-            restored->setFixedWidth(std::max(restored->sizeHint().width(), sample.sizeHint().width()));
+            if (!restoreWidth) {
+                PillButton sample(QStringLiteral("Restore"), PillButton::Style::ghost);
+                sample.setCompact(true);
+                restoreWidth = sample.sizeHint().width();
+            }
+            restored->setFixedWidth(std::max(restored->sizeHint().width(), *restoreWidth));
             action = restored;
         } else {
             auto* restore = new PillButton(QStringLiteral("Restore"), PillButton::Style::ghost);
