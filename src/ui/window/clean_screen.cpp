@@ -58,15 +58,17 @@ struct Chip {
 };
 constexpr Chip kChips[] = {{0, "All"}, {1, "Everyday"}, {2, "Builders"}};
 
-struct FontSpec {
+struct FontChoice {
     double size;
     FontWeight weight;
 };
-constexpr FontSpec kHeaderFont{11, FontWeight::semibold};
-constexpr FontSpec kMessageFont{13, FontWeight::regular};
+constexpr FontChoice kHeaderFont{11, FontWeight::semibold};
+constexpr FontChoice kMessageFont{13, FontWeight::regular};
 
 // The height of a one-line label in that font.
-int lineHeight(FontSpec font) { return int(std::ceil(QFontMetricsF(Fonts::system(font.size, font.weight)).height())); }
+int lineHeight(FontChoice font) {
+    return int(std::ceil(QFontMetricsF(Fonts::system(font.size, font.weight)).height()));
+}
 
 int wantedTag(std::optional<CleanGroup> group) {
     if (!group)
