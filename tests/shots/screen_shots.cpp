@@ -62,7 +62,7 @@ Host makeHost(AppState& state, AppScreen screen, Appearance appearance, QSize si
     host.panel->setAppearance(appearance);
     host.panel->setLayerBackground(Theme::night());
     host.panel->resize(size);
-    host.screen = ScreenFactory::view(screen, state, nullptr);
+    host.screen = ScreenFactory::view(screen, state);
     host.screen->setParent(host.panel);
     host.screen->setGeometry(QRect(QPoint(0, 0), size));
     return host;

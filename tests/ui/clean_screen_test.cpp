@@ -70,7 +70,7 @@ protected:
 
 TEST_F(CleanScreenTest, TheFactoryMakesIt) {
     make();
-    std::unique_ptr<ScreenView> view(ScreenFactory::view(AppScreen::clean, *state, nullptr));
+    std::unique_ptr<ScreenView> view(ScreenFactory::view(AppScreen::clean, *state));
     EXPECT_NE(qobject_cast<CleanScreen*>(view.get()), nullptr);
 }
 

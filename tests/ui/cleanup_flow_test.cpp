@@ -127,7 +127,7 @@ TEST_F(CleanupFlowTest, NothingPickedDoesNothing) {
     QTest::qWait(MainViewController::movingSheetMinimumMs + 200);
     EXPECT_TRUE(spy.toasts().isEmpty());
     EXPECT_EQ(state->items().size(), 1);
-    EXPECT_FALSE(controller->hasRemovalInFlight());
+    EXPECT_FALSE(state->hasRemovalInFlight());
 }
 
 TEST_F(CleanupFlowTest, LargeFilesMoveWithAToastAfterTheSheetsMinimumTime) {
@@ -142,12 +142,12 @@ TEST_F(CleanupFlowTest, LargeFilesMoveWithAToastAfterTheSheetsMinimumTime) {
 
     ToastClock toasts(&context);
     controller->requestCleanup();
-    EXPECT_TRUE(controller->hasRemovalInFlight());
+    EXPECT_TRUE(state->hasRemovalInFlight());
     ASSERT_TRUE(waitUntil([&] { return !toasts.messages.isEmpty(); }));
     EXPECT_GE(toasts.at.first(), MainViewController::movingSheetMinimumMs - 10);
     EXPECT_EQ(toasts.messages, QStringList{"Moved " + AppFormat::bytes(1'300'000'000) + " to the Trash."});
     EXPECT_EQ(toasts.undo, QList<bool>{false});
-    EXPECT_FALSE(controller->hasRemovalInFlight());
+    EXPECT_FALSE(state->hasRemovalInFlight());
     EXPECT_FALSE(QFileInfo::exists(a.fullPath));
     EXPECT_TRUE(state->largeFiles().isEmpty());
     EXPECT_EQ(state->history().size(), 1);
@@ -163,7 +163,7 @@ TEST_F(CleanupFlowTest, ALargeFileRemovalRefusedAtOnceStillWaitsAndSaysWhy) {
 
     ToastClock toasts(&context);
     controller->requestCleanup(); // the removal answers before this returns
-    EXPECT_FALSE(controller->hasRemovalInFlight());
+    EXPECT_FALSE(state->hasRemovalInFlight());
     EXPECT_TRUE(toasts.messages.isEmpty());
     EXPECT_NE(shown<MovingToTrashController>(), nullptr); // the sheet still shows its minimum, then ends
     ASSERT_TRUE(waitUntil([&] { return !toasts.messages.isEmpty(); }));

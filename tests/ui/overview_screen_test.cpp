@@ -298,7 +298,7 @@ TEST(ScanRing, DrawsClockwiseFromTheTop) {
 TEST_F(WindowTest, TheFactoryMakesEachScreensView) {
     make();
     for (AppScreen screen : allAppScreens()) {
-        std::unique_ptr<ScreenView> view(ScreenFactory::view(screen, *state, nullptr));
+        std::unique_ptr<ScreenView> view(ScreenFactory::view(screen, *state));
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->screen(), screen);
         EXPECT_EQ(&view->state(), state.get());

@@ -53,7 +53,7 @@ protected:
 TEST_F(StorageMapScreenTest, TheFactoryMakesIt) {
     make();
     AppStateTestAccess::setMap(*state, QList<MapSlice>{});
-    std::unique_ptr<ScreenView> view(ScreenFactory::view(AppScreen::storageMap, *state, nullptr));
+    std::unique_ptr<ScreenView> view(ScreenFactory::view(AppScreen::storageMap, *state));
     EXPECT_NE(qobject_cast<StorageMapScreen*>(view.get()), nullptr);
 }
 

@@ -102,7 +102,7 @@ void AppDelegate::endOpenSheets() {
 void AppDelegate::requestQuit() {
     if (m_quitting)
         return;
-    if (m_controller && m_controller->hasRemovalInFlight()) {
+    if (m_state.hasRemovalInFlight()) {
         m_quitPending = true;
         return;
     }
@@ -112,7 +112,7 @@ void AppDelegate::requestQuit() {
 bool AppDelegate::windowShouldClose() {
     if (m_quitting)
         return true;
-    if (m_controller && m_controller->hasRemovalInFlight()) {
+    if (m_state.hasRemovalInFlight()) {
         m_quitPending = true;
         return false;
     }
@@ -123,11 +123,11 @@ bool AppDelegate::windowShouldClose() {
 }
 
 void AppDelegate::quitWhenSettled() {
-    if (!m_quitPending || m_quitting || (m_controller && m_controller->hasRemovalInFlight()))
+    if (!m_quitPending || m_quitting || m_state.hasRemovalInFlight())
         return;
     // Let the removal's own completion finish its turn (toast, alert) first.
     QTimer::singleShot(0, this, [this] {
-        if (m_quitting || (m_controller && m_controller->hasRemovalInFlight()))
+        if (m_quitting || m_state.hasRemovalInFlight())
             return;
         finishQuit();
     });

@@ -40,9 +40,8 @@ QString AppsScreen::fingerprint() const {
     const AppState& s = state();
     QString ids;
     for (const AppLeftover& app : s.apps())
-        ids += app.id.toString(QUuid::WithoutBraces);
-    return s.searchQuery() + QLatin1Char('|') + ids + QLatin1Char('|') +
-           (s.isScanning() ? QStringLiteral("true") : QStringLiteral("false"));
+        ids += idText(app.id);
+    return s.searchQuery() + QLatin1Char('|') + ids + QLatin1Char('|') + boolText(s.isScanning());
 }
 
 void AppsScreen::rebuild() {

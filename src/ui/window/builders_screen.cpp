@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "engine/app_format.h"
+#include "engine/list_queries.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/text_label.h"
 #include "ui/theme/card_view.h"
@@ -46,8 +47,6 @@ protected:
 private:
     QList<QWidget*> m_cards;
 };
-
-QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
 
 CardView* makeCard(const CacheItem& item) {
     auto* card = new CardView();
@@ -97,17 +96,7 @@ BuildersScreen::BuildersScreen(AppState& state, QWidget* parent) :
 }
 
 QList<CacheItem> BuildersScreen::visibleBuilderItems() const {
-    QList<CacheItem> items = state().buildersItems();
-    const QString query = state().searchQuery().toLower();
-    if (!query.isEmpty()) {
-        items.removeIf([&query](const CacheItem& item) {
-            return !item.name.toLower().contains(query) && !item.genericName.toLower().contains(query) &&
-                   !item.path.toLower().contains(query);
-        });
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const CacheItem& a, const CacheItem& b) { return a.bytes > b.bytes; });
-    return items;
+    return ListQueries::visibleFindings(state().items(), CleanGroup::builders, state().searchQuery());
 }
 
 void BuildersScreen::openBuildersClean() {
@@ -118,9 +107,8 @@ void BuildersScreen::openBuildersClean() {
 QString BuildersScreen::fingerprint() const {
     QString shown;
     for (const CacheItem& item : visibleBuilderItems())
-        shown += uuidText(item.id) + QLatin1Char(':') + QString::number(item.bytes);
-    return (state().isScanning() ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char('|') + shown +
-           QLatin1Char('|') + state().searchQuery();
+        shown += idText(item.id) + QLatin1Char(':') + QString::number(item.bytes);
+    return boolText(state().isScanning()) + QLatin1Char('|') + shown + QLatin1Char('|') + state().searchQuery();
 }
 
 void BuildersScreen::rebuild() {

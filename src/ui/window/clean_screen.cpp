@@ -58,15 +58,17 @@ struct Chip {
 };
 constexpr Chip kChips[] = {{0, "All"}, {1, "Everyday"}, {2, "Builders"}};
 
-struct FontSpec {
+struct FontChoice {
     double size;
     FontWeight weight;
 };
-constexpr FontSpec kHeaderFont{11, FontWeight::semibold};
-constexpr FontSpec kMessageFont{13, FontWeight::regular};
+constexpr FontChoice kHeaderFont{11, FontWeight::semibold};
+constexpr FontChoice kMessageFont{13, FontWeight::regular};
 
 // The height of a one-line label in that font.
-int lineHeight(FontSpec font) { return int(std::ceil(QFontMetricsF(Fonts::system(font.size, font.weight)).height())); }
+int lineHeight(FontChoice font) {
+    return int(std::ceil(QFontMetricsF(Fonts::system(font.size, font.weight)).height()));
+}
 
 int wantedTag(std::optional<CleanGroup> group) {
     if (!group)
@@ -121,26 +123,53 @@ void CleanScreen::build() {
     m_askBannerIcon = new SymbolImageView(banner);
     m_askBannerIcon->setSymbol(QStringLiteral("exclamationmark.triangle.fill"), 14, FontWeight::semibold);
     m_askBannerIcon->setTint(Theme::Colors::askText());
-    m_askBannerLabel = makeMultilineLabel(TimeMachineProbe::askFirstWarningMessage(), 12.5, FontWeight::regular,
-                                          Theme::Colors::askText());
+    // Its text is worked out when the banner appears (see reload).
+    m_askBannerLabel = makeMultilineLabel(QString(), 12.5, FontWeight::regular, Theme::Colors::askText());
     m_askBannerLabel->setMaximumLines(3);
     m_askBannerLabel->setParent(banner);
+    // Hidden until an ask-first pick shows it.
+    m_askBanner->hide();
+    m_bannersHost->hide();
 }
 
-void CleanScreen::refreshFromState() { reload(); }
-
-void CleanScreen::reload() {
+CleanScreen::Shown CleanScreen::shownFromState() const {
     const AppState& s = state();
+    Shown shown;
+    shown.inspectorHidden = s.inspectorHidden();
+    shown.inspected = s.selectedItem();
+    shown.filter = s.filterGroup();
+    shown.askFirst = s.hasAskFirstSelected();
+    shown.scanning = s.isScanning();
+    shown.visible = s.visibleItems();
+    shown.picked = s.selected();
+    for (const CacheItem& item : s.items())
+        shown.maxBytes = std::max(shown.maxBytes, item.bytes);
+    return shown;
+}
 
-    m_inspector->setVisible(!s.inspectorHidden());
-    m_inspector->reload(s.selectedItem());
+void CleanScreen::refreshFromState() {
+    // The actions here reload at once; the refresh that follows their
+    // announcement then finds nothing new.
+    Shown shown = shownFromState();
+    if (m_shown && shown == *m_shown)
+        return;
+    apply(std::move(shown));
+}
 
-    const int tag = wantedTag(s.filterGroup());
+void CleanScreen::reload() { apply(shownFromState()); }
+
+void CleanScreen::apply(Shown shown) {
+    m_inspector->setVisible(!shown.inspectorHidden);
+    m_inspector->reload(shown.inspected);
+
+    const int tag = wantedTag(shown.filter);
     for (CleanFilterPill* chip : m_filterChips)
         chip->setSelected(chip->filterTag() == tag);
 
-    const bool askFirst = s.hasAskFirstSelected();
-    if (askFirst)
+    const bool askFirst = shown.askFirst;
+    // The warning asks the backup tool and reads its files: once each time the
+    // banner appears, not on every refresh while it stays.
+    if (askFirst && m_askBanner->isHidden())
         m_askBannerLabel->setText(TimeMachineProbe::askFirstWarningMessage());
     m_askBanner->setVisible(askFirst);
     m_bannersHost->setVisible(askFirst);
@@ -150,14 +179,12 @@ void CleanScreen::reload() {
     m_entries.clear();
     m_listPage = new QWidget(m_listDoc);
 
-    m_maxBytes = 1;
-    for (const CacheItem& item : s.items())
-        m_maxBytes = std::max(m_maxBytes, item.bytes);
+    m_maxBytes = shown.maxBytes;
 
-    const QList<CacheItem> visible = s.visibleItems();
+    const QList<CacheItem>& visible = shown.visible;
     if (visible.isEmpty()) {
         m_entries.append({ListEntry::Kind::message,
-                          s.isScanning() ? QStringLiteral("Scanning…") : QStringLiteral("No items match."),
+                          shown.scanning ? QStringLiteral("Scanning…") : QStringLiteral("No items match."),
                           {},
                           false,
                           0,
@@ -181,7 +208,7 @@ void CleanScreen::reload() {
                     headed = true;
                 }
                 m_entries.append(
-                    {ListEntry::Kind::row, {}, item, s.selected().contains(item.id), 0, CleanRowView::kHeight, {}});
+                    {ListEntry::Kind::row, {}, item, shown.picked.contains(item.id), 0, CleanRowView::kHeight, {}});
             }
         }
     }
@@ -191,6 +218,7 @@ void CleanScreen::reload() {
         top += entry.height + kListSpacing;
     }
 
+    m_shown = std::move(shown);
     layoutContent();
     m_listPage->show();
 }

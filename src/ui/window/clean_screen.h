@@ -5,7 +5,10 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 class CleanFilterPill;
 class FlippedView;
@@ -18,7 +21,8 @@ class TopPinnedClipView;
 // Where the findings of the cache scan are reviewed and picked: filter chips
 // and two text actions, the ask-first banner while an ask-first finding is
 // picked, the list grouped under EVERYDAY and BUILDERS, and the inspector.
-// It has no fingerprint: every refresh refills chips, banner, list and inspector.
+// A refresh that changes nothing it shows keeps every view; any other refills
+// chips, banner, list and inspector.
 class CleanScreen : public ScreenView {
     Q_OBJECT
 
@@ -56,6 +60,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Everything a reload shows, taken from the state.
+    struct Shown {
+        bool inspectorHidden = false;
+        std::optional<CacheItem> inspected;
+        std::optional<CleanGroup> filter;
+        bool askFirst = false;
+        bool scanning = false;
+        QList<CacheItem> visible;
+        QSet<QUuid> picked;
+        qint64 maxBytes = 1; // of all findings, for the rows' size bars
+
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shownFromState() const;
+    void apply(Shown shown);
+
     void build();
     void layoutContent();
     // Places the chips and actions in a toolbar of that width; returns its height.
@@ -93,4 +113,5 @@ private:
     QWidget* m_listPage = nullptr;
     QList<ListEntry> m_entries;
     qint64 m_maxBytes = 1;
+    std::optional<Shown> m_shown;
 };

@@ -24,12 +24,6 @@ constexpr int kTrailing = 14;
 constexpr int kMinimumButtonWidth = 132;
 constexpr double kRadius = 26;
 
-int textWidth(const TextLabel* label) {
-    if (label->isHidden() || label->text().isEmpty())
-        return 0;
-    return int(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())));
-}
-
 } // namespace
 
 CleanupBarView::CleanupBarView(QWidget* parent) : View(parent) {
@@ -64,13 +58,6 @@ void CleanupBarView::reload(const AppState& state) {
     }
     updateGeometry();
     resize(sizeHint());
-    refreshAppearance();
-}
-
-void CleanupBarView::refreshAppearance() {
-    applyChrome();
-    m_caption->setTextColor(Theme::Colors::muted());
-    m_amount->setTextColor(Theme::Colors::text());
 }
 
 void CleanupBarView::applyChrome() {
@@ -94,8 +81,8 @@ int CleanupBarView::buttonWidth() const {
 }
 
 int CleanupBarView::measuredWidth() const {
-    return kLeading + textWidth(m_caption) + kTextSpacing + textWidth(m_amount) + kButtonGap + buttonWidth() +
-           kTrailing;
+    return kLeading + int(m_caption->textSize().width()) + kTextSpacing + int(m_amount->textSize().width()) +
+           kButtonGap + buttonWidth() + kTrailing;
 }
 
 QSize CleanupBarView::sizeHint() const { return {measuredWidth(), barHeight}; }
@@ -112,14 +99,12 @@ void CleanupBarView::resizeEvent(QResizeEvent* event) {
     const int captionHeight = int(m_caption->textSize().height());
     const double captionTop = baseline - captionMetrics.ascent() - (captionHeight - captionMetrics.height()) / 2;
 
-    const int captionWidth = textWidth(m_caption);
+    const int captionWidth = int(m_caption->textSize().width());
     m_caption->setGeometry(kLeading, int(std::round(captionTop)), captionWidth, captionHeight);
-    m_amount->setGeometry(kLeading + captionWidth + kTextSpacing, int(std::round(amountTop)), textWidth(m_amount),
-                          amountHeight);
+    m_amount->setGeometry(kLeading + captionWidth + kTextSpacing, int(std::round(amountTop)),
+                          int(m_amount->textSize().width()), amountHeight);
 
     const int button = buttonWidth();
     const int buttonHeight = m_button->sizeHint().height();
     m_button->setGeometry(width() - kTrailing - button, (height() - buttonHeight) / 2, button, buttonHeight);
 }
-
-void CleanupBarView::effectiveAppearanceChanged() { refreshAppearance(); }

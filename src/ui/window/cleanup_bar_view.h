@@ -19,7 +19,6 @@ public:
 
     // Texts, button and width from the state; called on every refresh, shown or not.
     void reload(const AppState& state);
-    void refreshAppearance();
     // 22 + caption + 8 + amount + 18 + button + 14, each text rounded up.
     int measuredWidth() const;
 
@@ -35,7 +34,6 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void effectiveAppearanceChanged() override;
     void draw(QPainter& painter) override;
 
 private:

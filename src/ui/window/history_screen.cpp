@@ -10,16 +10,16 @@
 #include "ui/theme/theme.h"
 #include "ui/window/row_text.h"
 #include "ui/window/screen_scroll_view.h"
+#include "ui/window/view_removal.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
-
-QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
 
 QWidget* makeEmptyState() {
     auto* box = new QWidget();
@@ -49,10 +49,8 @@ HistoryScreen::HistoryScreen(AppState& state, QWidget* parent) :
 QString HistoryScreen::fingerprint() const {
     QString text;
     for (const HistoryEntry& entry : state().history()) {
-        text += uuidText(entry.id) + QLatin1Char(':') +
-                (entry.restored ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char(':') +
-                QString::number(entry.bytes) + QLatin1Char(':') +
-                (state().isRestoring(entry.id) ? QStringLiteral("true") : QStringLiteral("false"));
+        text += idText(entry.id) + QLatin1Char(':') + boolText(entry.restored) + QLatin1Char(':') +
+                QString::number(entry.bytes) + QLatin1Char(':') + boolText(state().isRestoring(entry.id));
     }
     return text;
 }
@@ -82,7 +80,7 @@ void HistoryScreen::resizeEvent(QResizeEvent* event) {
 void HistoryScreen::rebuild() {
     const QList<HistoryEntry>& history = state().history();
     if (m_empty) {
-        retireView(m_empty);
+        ViewRemoval::removeLater(m_empty);
         m_empty = nullptr;
     }
     if (history.isEmpty()) {
@@ -101,6 +99,8 @@ void HistoryScreen::rebuild() {
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
+    // A Restore button's width, measured once for all the restored cards.
+    std::optional<int> restoreWidth;
     for (const HistoryEntry& entry : history) {
         auto* card = new CardView();
         card->setFixedHeight(kCardHeight);
@@ -123,14 +123,17 @@ void HistoryScreen::rebuild() {
             // As wide as a Restore button, so the sizes line up across cards.
             TextLabel* restored = makeLabel(QStringLiteral("Restored"), 12.5, FontWeight::semibold,
                                             Theme::Colors::muted(), Qt::AlignHCenter);
-            PillButton sample(QStringLiteral("Restore"), PillButton::Style::ghost);
-            sample.setCompact(true);
-            restored->setFixedWidth(std::max(restored->sizeHint().width(), sample.sizeHint().width()));
+            if (!restoreWidth) {
+                PillButton sample(QStringLiteral("Restore"), PillButton::Style::ghost);
+                sample.setCompact(true);
+                restoreWidth = sample.sizeHint().width();
+            }
+            restored->setFixedWidth(std::max(restored->sizeHint().width(), *restoreWidth));
             action = restored;
         } else {
             auto* restore = new PillButton(QStringLiteral("Restore"), PillButton::Style::ghost);
             restore->setCompact(true);
-            restore->setObjectName(uuidText(entry.id));
+            restore->setObjectName(idText(entry.id));
             restore->setEnabled(!state().isRestoring(entry.id));
             connect(restore, &PillButton::clicked, this,
                     [this, identifier = restore->objectName()] { restoreTap(identifier); });

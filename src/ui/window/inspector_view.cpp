@@ -29,33 +29,35 @@ TextLabel* sectionHeader(const QString& title) {
 
 } // namespace
 
-InspectorView::InspectorView(QWidget* parent) : View(parent) { reload(std::nullopt); }
-
-void InspectorView::reload(const std::optional<CacheItem>& item) {
-    m_item = item;
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        ViewRemoval::removeLater(child);
-    m_stack.clear();
-    m_spacingAfter.clear();
-    m_placeholder = nullptr;
-    m_buttonRow = nullptr;
-    m_revealButton = nullptr;
-    m_neverButton = nullptr;
-
+InspectorView::InspectorView(QWidget* parent) : View(parent) {
     // The fill is drawn, with the panel's corner (see draw).
     setCornerRadius(0);
     setBorder(0);
 
     m_hairline = new View(this);
     m_hairline->setLayerBackground(Theme::Colors::separator());
+    m_placeholder =
+        makeLabel(QStringLiteral("Select an item"), 13, FontWeight::regular, Theme::Colors::muted(), Qt::AlignHCenter);
+    m_placeholder->setParent(this);
+    layoutContent();
+}
 
+void InspectorView::reload(const std::optional<CacheItem>& item) {
+    if (item == m_item)
+        return;
+    m_item = item;
+    // One of them may be the button whose click led here.
+    for (QWidget* view : std::as_const(m_stack))
+        ViewRemoval::removeLater(view);
+    m_stack.clear();
+    m_spacingAfter.clear();
+    m_buttonRow = nullptr;
+    m_revealButton = nullptr;
+    m_neverButton = nullptr;
+
+    m_placeholder->setVisible(!m_item);
     if (!m_item) {
-        m_placeholder = makeLabel(QStringLiteral("Select an item"), 13, FontWeight::regular, Theme::Colors::muted(),
-                                  Qt::AlignHCenter);
-        m_placeholder->setParent(this);
         layoutContent();
-        m_hairline->show();
-        m_placeholder->show();
         return;
     }
 
@@ -97,8 +99,7 @@ void InspectorView::reload(const std::optional<CacheItem>& item) {
     add(m_buttonRow);
 
     layoutContent();
-    m_hairline->show();
-    for (QWidget* view : m_stack)
+    for (QWidget* view : std::as_const(m_stack))
         view->show();
 }
 
@@ -134,10 +135,11 @@ void InspectorView::resizeEvent(QResizeEvent* event) {
     layoutContent();
 }
 
+TextLabel* InspectorView::placeholder() const { return m_item ? nullptr : m_placeholder; }
+
 void InspectorView::layoutContent() {
-    if (m_hairline)
-        m_hairline->setGeometry(0, 0, 1, height());
-    if (m_placeholder) {
+    m_hairline->setGeometry(0, 0, 1, height());
+    if (!m_item) {
         const int h = m_placeholder->sizeHint().height();
         m_placeholder->setGeometry(kInset, (height() - h) / 2, std::max(0, width() - 2 * kInset), h);
         return;

@@ -28,7 +28,7 @@ public:
 
     const std::optional<CacheItem>& item() const { return m_item; }
 
-    // Shows `item` (or "Select an item"), rebuilding every subview.
+    // Shows `item` (or "Select an item"); the same item again changes nothing.
     void reload(const std::optional<CacheItem>& item);
 
     // The two buttons' actions; nothing happens without an item or a callback.
@@ -39,7 +39,8 @@ public:
     const QList<QWidget*>& stackViews() const { return m_stack; }
     PillButton* revealButton() const { return m_revealButton; }
     PillButton* neverButton() const { return m_neverButton; }
-    TextLabel* placeholder() const { return m_placeholder; }
+    // "Select an item", shown only without an item; null while one is shown.
+    TextLabel* placeholder() const;
 
     // The column ends in the bottom right corner of the window's content
     // panel; its fill follows that corner's rounding.

@@ -14,8 +14,6 @@
 
 namespace {
 
-QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
-
 QWidget* emptyState(const QString& title, const QString& subtitle) {
     auto* box = new QWidget();
     auto* layout = new QVBoxLayout(box);
@@ -44,14 +42,13 @@ QString LargeFilesScreen::fingerprint() const {
     const AppState& s = state();
     QStringList visible;
     for (const LargeFileItem& file : s.visibleLargeFiles())
-        visible << uuidText(file.id);
+        visible << idText(file.id);
     QStringList picked;
     for (const QUuid& id : s.largeFileSelection())
-        picked << uuidText(id);
+        picked << idText(id);
     picked.sort();
     return QStringList{s.searchQuery(), visible.join(QLatin1Char(',')), picked.join(QLatin1Char(',')),
-                       s.isScanning() ? QStringLiteral("true") : QStringLiteral("false"),
-                       QString::number(s.largeFiles().size())}
+                       boolText(s.isScanning()), QString::number(s.largeFiles().size())}
         .join(QLatin1Char('|'));
 }
 

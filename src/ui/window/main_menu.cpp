@@ -1,5 +1,6 @@
 #include "ui/window/main_menu.h"
 
+#include "engine/app_screen.h"
 #include "ui/window/main_view_controller.h"
 
 #include <QAction>
@@ -62,9 +63,8 @@ MainMenu::MainMenu(QMenuBar* bar, MainViewController* controller, Hooks hooks, Q
         edit, QStringLiteral("Clear Picks"), [c] { c->menuClearPicks(); }, QStringLiteral("Ctrl+Shift+D"));
 
     QMenu* view = addMenu(bar, QStringLiteral("View"));
-    const QList<AppScreen> screens = {AppScreen::overview,   AppScreen::clean, AppScreen::storageMap,
-                                      AppScreen::largeFiles, AppScreen::apps,  AppScreen::builders,
-                                      AppScreen::history};
+    QList<AppScreen> screens = allAppScreens();
+    screens.removeIf(isComingSoon);
     for (int i = 0; i < screens.size(); ++i) {
         const AppScreen screen = screens[i];
         addControllerItem(

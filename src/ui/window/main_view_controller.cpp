@@ -17,6 +17,7 @@
 #include "ui/window/screen_view.h"
 #include "ui/window/sidebar_view.h"
 #include "ui/window/toast_view.h"
+#include "ui/window/view_removal.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -296,7 +297,6 @@ void MainViewController::reloadAll() {
     m_cleanupBar->reload(m_state);
     layoutPanel();
     layoutToast();
-    applyContentAppearance();
 
     m_isReloading = false;
     Q_EMIT reloaded();
@@ -304,22 +304,17 @@ void MainViewController::reloadAll() {
 
 void MainViewController::replaceScreenView(AppScreen screen) {
     m_shownScreen = screen;
-    ScreenView* view = ScreenFactory::view(screen, m_state, this);
-    if (ScreenView* old = m_currentScreenView) {
-        // It may be the view whose own event led here.
-        old->hide();
-        m_screenHost->layout()->removeWidget(old);
-        old->deleteLater();
-    }
+    ScreenView* view = ScreenFactory::view(screen, m_state);
+    // The old view may be the one whose own event led here.
+    ViewRemoval::removeLater(m_currentScreenView);
     m_currentScreenView = view;
     m_screenHost->layout()->addWidget(view);
     view->show();
 }
 
 void MainViewController::applyContentAppearance() {
-    // Layer colours are snapshots: they change only with the appearance, and
-    // re-applying them repaints the whole panel, so a refresh that finds the
-    // appearance unchanged leaves them.
+    // Called on an appearance change and when shown. Re-applying repaints the
+    // whole panel, so an appearance already applied is left as it is.
     const Appearance appearance = effectiveAppearance();
     if (m_appliedAppearance != appearance) {
         m_appliedAppearance = appearance;
@@ -329,8 +324,6 @@ void MainViewController::applyContentAppearance() {
         m_separator->setLayerBackground(Theme::Colors::separator());
         Theme::refreshAppearance(this);
     }
-    m_sidebar->refreshAppearance();
-    m_cleanupBar->refreshAppearance();
 }
 
 void MainViewController::effectiveAppearanceChanged() { applyContentAppearance(); }
@@ -399,8 +392,6 @@ void MainViewController::menuRules() { m_state.showSheet(SheetKind::rules); }
 void MainViewController::menuKeys() { m_state.showSheet(SheetKind::keys); }
 
 // ---- Cleanup ----
-
-bool MainViewController::hasRemovalInFlight() const { return m_state.hasRemovalInFlight(); }
 
 void MainViewController::requestCleanup() {
     if (m_state.screen() == AppScreen::largeFiles) {

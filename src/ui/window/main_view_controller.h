@@ -87,8 +87,6 @@ public:
     void requestCleanup();
     // Shows the moving-to-Trash sheet and cleans the picked findings.
     void beginCleanupWithMovingSheet();
-    // A cleanup, a large-file removal or a restore is still moving items.
-    bool hasRemovalInFlight() const;
 
     // A screen asked for by name from outside (another process, or a
     // "DuskmereNavigate" post): only an exact screen raw value is obeyed.

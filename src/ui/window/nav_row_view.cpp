@@ -56,15 +56,6 @@ void NavRowView::reload(bool selected, const std::optional<QString>& sizeBadge) 
     applyChrome();
 }
 
-void NavRowView::refreshAppearance() {
-    m_titleLabel->setTextColor(Theme::Colors::text());
-    m_sizeLabel->setTextColor(Theme::Colors::muted());
-    m_soonPill->setTextColor(Theme::Colors::onAccent());
-    m_soonPill->setLayerBackground(Theme::Colors::accent());
-    applyChrome();
-    m_badge->update();
-}
-
 void NavRowView::applyChrome() {
     setCornerRadius(9);
     if (m_selected)

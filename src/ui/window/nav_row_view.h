@@ -25,7 +25,6 @@ public:
     bool isSelected() const { return m_selected; }
 
     void reload(bool selected, const std::optional<QString>& sizeBadge);
-    void refreshAppearance();
 
     IconBadgeView* badge() const { return m_badge; }
     TextLabel* titleLabel() const { return m_titleLabel; }

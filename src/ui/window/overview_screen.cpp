@@ -23,8 +23,6 @@
 
 namespace {
 
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
 QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
 
 TextLabel* kernedLabel(const QString& text, double size, FontWeight weight, const DynamicColor& color, double kern) {
@@ -70,12 +68,24 @@ QString OverviewScreen::fingerprint() const {
     return fields.join(QLatin1Char('|'));
 }
 
+void OverviewScreen::refreshFromState() {
+    // A scan's steps move the panel that is up rather than making a new one;
+    // the end of the scan changes the fingerprint and rebuilds.
+    if (m_progressPanel && state().isScanning()) {
+        m_progressPanel->setProgress(state().scanProgress());
+        return;
+    }
+    FingerprintedScreen::refreshFromState();
+}
+
 void OverviewScreen::rebuild() {
     Subviews::discardAll(this);
+    m_progressPanel = nullptr;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (state().isScanning()) {
-        layout->addWidget(new ScanProgressPanel(state().scanProgress()));
+        m_progressPanel = new ScanProgressPanel(state().scanProgress());
+        layout->addWidget(m_progressPanel);
         return;
     }
     buildOverview();

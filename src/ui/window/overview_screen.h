@@ -3,6 +3,7 @@
 #include "ui/window/screen_view.h"
 
 class CardView;
+class ScanProgressPanel;
 
 // The start screen: the scan ring while a scan runs; otherwise what was found,
 // two quick actions, three tiles and the disk bar.
@@ -12,6 +13,7 @@ class OverviewScreen : public FingerprintedScreen {
 public:
     explicit OverviewScreen(AppState& state, QWidget* parent = nullptr);
 
+    void refreshFromState() override;
     QString fingerprint() const override;
     void rebuild() override;
 
@@ -29,4 +31,7 @@ private:
     void buildOverview();
     QWidget* makeHeroCard();
     QWidget* makeDiskCard();
+
+    // The panel while a scan runs, else null.
+    ScanProgressPanel* m_progressPanel = nullptr;
 };

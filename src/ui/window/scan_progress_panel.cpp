@@ -28,7 +28,10 @@ ScanProgressPanel::ScanProgressPanel(const ScanProgress& progress, QWidget* pare
     m_detailLabel->setLineBreak(TextLabel::LineBreak::wordWrap);
     m_detailLabel->setMaximumLines(2);
     m_detailLabel->setAlignment(Qt::AlignHCenter);
+    setProgress(progress);
+}
 
+void ScanProgressPanel::setProgress(const ScanProgress& progress) {
     m_ring->setProgress(std::clamp(progress.fraction, 0.0, 1.0));
     m_ring->setPercentText(percentText(progress.fraction));
     m_titleLabel->setText(progress.label.isEmpty() ? QStringLiteral("Scanning your Mac…") : progress.label);
@@ -40,6 +43,8 @@ ScanProgressPanel::ScanProgressPanel(const ScanProgress& progress, QWidget* pare
                                AppFormat::bytes(progress.foundBytes) + QStringLiteral(" found"));
         m_detailLabel->setTextColor(Theme::Colors::muted());
     }
+    // The texts' sizes place the stack.
+    layoutContent();
 }
 
 QString ScanProgressPanel::percentText(double fraction) {
@@ -48,6 +53,10 @@ QString ScanProgressPanel::percentText(double fraction) {
 
 void ScanProgressPanel::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
+    layoutContent();
+}
+
+void ScanProgressPanel::layoutContent() {
     const int available = std::max(0, width() - 2 * kSideInset);
     const int textWidth = std::min(available, kDetailMaximumWidth);
     const int titleHeight = int(m_titleLabel->textSize().height());

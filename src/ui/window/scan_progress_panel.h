@@ -14,6 +14,9 @@ class ScanProgressPanel : public View {
 public:
     explicit ScanProgressPanel(const ScanProgress& progress, QWidget* parent = nullptr);
 
+    // Shows the next step of the same scan.
+    void setProgress(const ScanProgress& progress);
+
     ScanRingView* ring() const { return m_ring; }
     TextLabel* titleLabel() const { return m_titleLabel; }
     TextLabel* detailLabel() const { return m_detailLabel; }
@@ -25,6 +28,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void layoutContent();
+
     ScanRingView* m_ring = nullptr;
     TextLabel* m_titleLabel = nullptr;
     TextLabel* m_detailLabel = nullptr;

@@ -2,7 +2,7 @@
 
 #include "ui/window/screens.h"
 
-ScreenView* ScreenFactory::view(AppScreen screen, AppState& state, QWidget*) {
+ScreenView* ScreenFactory::view(AppScreen screen, AppState& state) {
     switch (screen) {
     case AppScreen::overview: return new OverviewScreen(state);
     case AppScreen::clean: return new CleanScreen(state);

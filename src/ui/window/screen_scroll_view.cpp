@@ -1,6 +1,7 @@
 #include "ui/window/screen_scroll_view.h"
 
 #include "ui/theme/flipped_view.h"
+#include "ui/window/view_removal.h"
 
 #include <QVBoxLayout>
 
@@ -25,7 +26,7 @@ void ScreenScrollView::setContent(QWidget* content) {
     // Both changes are made before the document is laid out again, so the
     // offset is clamped once, to the new content, and never passes through 0.
     if (m_content)
-        retireView(m_content);
+        ViewRemoval::removeLater(m_content);
     m_content = content;
     if (content) {
         m_documentLayout->addWidget(content, 0, Qt::AlignTop);
@@ -33,12 +34,4 @@ void ScreenScrollView::setContent(QWidget* content) {
         // view not yet shown as empty, and would lay out a document of height 0.
         content->show();
     }
-}
-
-void retireView(QWidget* view) {
-    if (!view)
-        return;
-    view->hide();
-    view->setParent(nullptr);
-    view->deleteLater();
 }

@@ -32,6 +32,3 @@ private:
     QVBoxLayout* m_documentLayout = nullptr;
     QWidget* m_content = nullptr;
 };
-
-// Hides, detaches and deletes later: for views that may be inside their own event.
-void retireView(QWidget* view);

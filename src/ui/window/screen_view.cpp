@@ -11,6 +11,10 @@ void FingerprintedScreen::refreshFromState() {
     rebuild();
 }
 
+QString FingerprintedScreen::boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+QString FingerprintedScreen::idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
+
 void FingerprintedScreen::build() {
     m_lastFingerprint = fingerprint();
     rebuild();

@@ -4,6 +4,7 @@
 #include "platform/ui/view.h"
 
 #include <QString>
+#include <QUuid>
 
 class AppState;
 
@@ -47,6 +48,10 @@ protected:
     // Called once at the end of the subclass's constructor, when fingerprint()
     // and rebuild() can run.
     void build();
+
+    // The pieces of a fingerprint.
+    static QString boolText(bool value);
+    static QString idText(const QUuid& id);
 
 private:
     QString m_lastFingerprint;

@@ -84,10 +84,4 @@ std::optional<QString> SidebarView::sizeBadge(AppScreen screen, const AppState& 
 void SidebarView::reload(const AppState& state) {
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
         it.value()->reload(it.key() == state.screen(), sizeBadge(it.key(), state));
-    refreshAppearance();
-}
-
-void SidebarView::refreshAppearance() {
-    for (NavRowView* row : std::as_const(m_rows))
-        row->refreshAppearance();
 }

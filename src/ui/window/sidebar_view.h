@@ -22,7 +22,6 @@ public:
 
     // Marks the shown screen's row and sets the size badges.
     void reload(const AppState& state);
-    void refreshAppearance();
 
     NavRowView* row(AppScreen screen) const { return m_rows.value(screen); }
 

@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QScopedValueRollback>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ const QString kFree = QStringLiteral("Free");
 } // namespace
 
 StorageMapScreen::StorageMapScreen(AppState& state, QWidget* parent) :
-    ScreenView(AppScreen::storageMap, state, parent) {
+    FingerprintedScreen(AppScreen::storageMap, state, parent) {
     m_document = new FlippedView();
     m_scroll = new TopPinnedClipView(this);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -47,15 +48,50 @@ StorageMapScreen::StorageMapScreen(AppState& state, QWidget* parent) :
     // A scroller that comes or goes changes the width the content is laid out in.
     m_scroll->viewport()->installEventFilter(this);
     this->state().ensureStorageMap();
-    rebuild();
+    build();
 }
-
-void StorageMapScreen::refreshFromState() { rebuild(); }
 
 void StorageMapScreen::selectSlice(int index) {
     m_didPickSelection = true;
     m_selectedIndex = index;
-    rebuild();
+    refreshFromState();
+}
+
+std::optional<QString> StorageMapScreen::measuringText() const {
+    const AppState& s = state();
+    if (s.storageMapSlices() || !(s.isMeasuringStorageMap() || s.isScanning()))
+        return std::nullopt;
+    if (!s.isScanning())
+        return QStringLiteral("Finishing disk map…");
+    const std::optional<QString>& hint = s.scanProgress().hint;
+    return hint && !hint->isEmpty() ? *hint : QStringLiteral("Scanning your Mac… disk map is part of this progress.");
+}
+
+int StorageMapScreen::shownIndex(const QList<MapSlice>& areas) const {
+    int index = m_selectedIndex;
+    if (!m_didPickSelection) {
+        for (qsizetype i = 0; i < areas.size(); ++i) {
+            if (areas[i].name == QLatin1String("Apps")) {
+                index = int(i);
+                break;
+            }
+        }
+    }
+    return std::clamp(index, 0, std::max(0, int(areas.size()) - 1));
+}
+
+QString StorageMapScreen::fingerprint() const {
+    if (const std::optional<QString> text = measuringText())
+        return QStringLiteral("measuring|") + *text;
+    const QList<MapSlice> areas = state().mapSlices();
+    QStringList fields{QString::number(shownIndex(areas))};
+    for (const MapSlice& area : areas) {
+        fields << area.name << QString::number(area.bytes) << area.color.name(QColor::HexArgb)
+               << QString::number(area.children.size());
+        for (const MapChild& child : area.children)
+            fields << child.name << QString::number(child.bytes);
+    }
+    return fields.join(QLatin1Char('|'));
 }
 
 void StorageMapScreen::rebuild() {
@@ -70,17 +106,8 @@ void StorageMapScreen::rebuild() {
     m_cardTitle = nullptr;
     m_partRows.clear();
 
-    const AppState& s = state();
-    const QList<MapSlice> areas = s.mapSlices();
-
-    if (!s.storageMapSlices() && (s.isMeasuringStorageMap() || s.isScanning())) {
-        QString text = QStringLiteral("Finishing disk map…");
-        if (s.isScanning()) {
-            const std::optional<QString>& hint = s.scanProgress().hint;
-            text = hint && !hint->isEmpty() ? *hint
-                                            : QStringLiteral("Scanning your Mac… disk map is part of this progress.");
-        }
-        m_measuringLabel = makeLabel(text, 14, FontWeight::medium, Theme::Colors::muted(), Qt::AlignHCenter);
+    if (const std::optional<QString> text = measuringText()) {
+        m_measuringLabel = makeLabel(*text, 14, FontWeight::medium, Theme::Colors::muted(), Qt::AlignHCenter);
         m_measuringLabel->setParent(this);
         m_scroll->hide();
         layoutContent();
@@ -88,20 +115,13 @@ void StorageMapScreen::rebuild() {
         return;
     }
     m_scroll->show();
+    const QList<MapSlice> areas = state().mapSlices();
     if (areas.isEmpty()) {
         layoutContent();
         return;
     }
 
-    if (!m_didPickSelection) {
-        for (qsizetype i = 0; i < areas.size(); ++i) {
-            if (areas[i].name == QLatin1String("Apps")) {
-                m_selectedIndex = int(i);
-                break;
-            }
-        }
-    }
-    m_selectedIndex = std::clamp(m_selectedIndex, 0, int(areas.size()) - 1);
+    m_selectedIndex = shownIndex(areas);
     const MapSlice& selected = areas[m_selectedIndex];
 
     m_content = new QWidget(m_document);

@@ -3,6 +3,9 @@
 #include "ui/window/screen_view.h"
 
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 class CardView;
 class FlippedView;
@@ -10,12 +13,14 @@ class MapLegendRow;
 class RingChartView;
 class TextLabel;
 class TopPinnedClipView;
+struct MapSlice;
 
 // How the disk is split into its areas: a ring chart, a legend with one
 // clickable row per area and a card with the parts of the selected area; a
 // line of progress while the map is being measured. The selection is the
-// screen's own and goes nowhere else. Every refresh rebuilds the content.
-class StorageMapScreen : public ScreenView {
+// screen's own and goes nowhere else. A refresh that changes nothing it shows
+// keeps every view.
+class StorageMapScreen : public FingerprintedScreen {
     Q_OBJECT
 
 public:
@@ -24,8 +29,10 @@ public:
 
     explicit StorageMapScreen(AppState& state, QWidget* parent = nullptr);
 
-    void refreshFromState() override;
-    void rebuild();
+    // The measuring line's text, or the selected area's index and every
+    // area's name, bytes, colour and parts.
+    QString fingerprint() const override;
+    void rebuild() override;
     // The action of a legend row.
     void selectSlice(int index);
 
@@ -46,6 +53,10 @@ protected:
 
 private:
     void layoutContent();
+    // The line shown instead of the map while it is measured; absent once there is one.
+    std::optional<QString> measuringText() const;
+    // The area shown selected: Apps until the user picks one, always within `areas`.
+    int shownIndex(const QList<MapSlice>& areas) const;
 
     bool m_layingOut = false;
 
@@ -54,7 +65,7 @@ private:
 
     TopPinnedClipView* m_scroll = nullptr;
     FlippedView* m_document = nullptr;
-    // Rebuilt on every refresh.
+    // Made by the last rebuild.
     TextLabel* m_measuringLabel = nullptr;
     QWidget* m_content = nullptr;
     RingChartView* m_ring = nullptr;
