@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/settings_store.h"
 #include "engine/scan_cache.h"
+#include "platform/allocator.h"
 #include "platform/user_defaults.h"
 #include "support/measure.h"
 #include "support/synthetic_home.h"
@@ -246,6 +247,7 @@ void trip(AppState& state, MainViewController& controller) {
 int child(int argc, char** argv, const QString& home, bool full) {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    Allocator::keepLargeBlocksReturnable(); // as main does
     SyntheticHome::useAsHome(home);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Duskmere"));

@@ -1,4 +1,5 @@
 #include "app/app_state.h"
+#include "platform/allocator.h"
 #include "platform/session_bus.h"
 #include "ui/sheets/sheet_helpers.h"
 #include "ui/window/app_delegate.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    Allocator::keepLargeBlocksReturnable();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Duskmere"));
     QApplication::setOrganizationName(QStringLiteral("Duskmere"));
