@@ -199,12 +199,9 @@ void PillButton::draw(QPainter& painter) {
 }
 
 void PillButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange) {
-        ButtonView::changeEvent(event);
-        applyLayer();
-        return;
-    }
     ButtonView::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        applyLayer();
 }
 
 void PillButton::hoverEntered(const QPointF&) { applyLayer(); }
