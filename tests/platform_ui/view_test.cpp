@@ -1,3 +1,4 @@
+#include "platform/ui/shadows.h"
 #include "platform/ui/view.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ TEST(View, OpacityAndAlphaMultiplyAndAShadowNeedsAnUnclippedLayer) {
     view.setShadow(QColor(Qt::black), 0.3, 4, QPointF(0, 2));
     EXPECT_TRUE(view.castsShadow());
     EXPECT_TRUE(view.spills());
-    const double reach = View::shadowReach(4);
+    const double reach = Shadows::reach(4);
     EXPECT_EQ(view.spillRect(), QRectF(-reach, -reach + 2, 40 + 2 * reach, 20 + 2 * reach));
     view.setClipsToBounds(true);
     EXPECT_FALSE(view.castsShadow());

@@ -52,19 +52,22 @@ QString chooseFamily(const QStringList& installedFamilies, const QString& system
     return text;
 }
 
+static const QString& systemFamily() {
+    static const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    return family;
+}
+
 QString uiFamily(double pointSize) {
     static const QStringList installed = QFontDatabase::families();
-    static const QString systemFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    return chooseFamily(installed, systemFamily, pointSize);
+    return chooseFamily(installed, systemFamily(), pointSize);
 }
 
 QFont system(double pointSize, FontWeight weight) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     const QString family = uiFamily(pointSize);
-    if (family != font.family()) {
-        font = QFont(family);
-        font.setStyleHint(QFont::SansSerif);
-    }
+    if (family == systemFamily())
+        return sized(QFontDatabase::systemFont(QFontDatabase::GeneralFont), pointSize, weight);
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
     return sized(font, pointSize, weight);
 }
 

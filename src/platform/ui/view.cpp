@@ -159,8 +159,6 @@ bool View::castsShadow() const {
     return !m_clips && m_shadowOpacity > 0 && m_shadowColor.isValid() && m_shadowColor.alpha() > 0;
 }
 
-double View::shadowReach(double radius) { return Shadows::reach(radius); }
-
 QPainterPath View::shadowShape() const { return Shapes::roundedRect(rect(), m_cornerRadius); }
 
 QRectF View::spillRect() const {
@@ -168,7 +166,7 @@ QRectF View::spillRect() const {
     if (m_clips)
         return area;
     if (castsShadow()) {
-        const double reach = shadowReach(m_shadowRadius);
+        const double reach = Shadows::reach(m_shadowRadius);
         area |= shadowShape().boundingRect().adjusted(-reach, -reach, reach, reach).translated(m_shadowOffset);
     }
     const QRectF content = contentSpill();

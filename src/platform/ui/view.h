@@ -65,8 +65,6 @@ public:
     // and any content beyond its rectangle.
     QRectF spillRect() const;
     bool spills() const;
-    // How far a shadow of this radius reaches beyond its shape, in points.
-    static double shadowReach(double radius);
 
     Appearance effectiveAppearance() const { return Appearances::effective(this); }
     void setAppearance(std::optional<Appearance> appearance) { Appearances::setExplicitAppearance(this, appearance); }

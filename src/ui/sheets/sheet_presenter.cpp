@@ -12,6 +12,19 @@
 #include "ui/sheets/sheet_overlay.h"
 #include "ui/sheets/simple_sheet_controller.h"
 
+namespace {
+
+// The sheet's Esc action: `action` on `controller`, or nothing once it is gone.
+template <typename Controller>
+std::function<void()> whileAlive(Controller* controller, void (Controller::*action)()) {
+    return [guard = QPointer<Controller>(controller), action] {
+        if (guard)
+            (guard.data()->*action)();
+    };
+}
+
+} // namespace
+
 SheetPresenter::SheetPresenter(QWidget* host, AppState& state, QObject* parent) :
     QObject(parent), m_host(host), m_state(state) {}
 
@@ -75,10 +88,7 @@ void SheetPresenter::showKind(SheetKind kind, Token token) {
     case SheetKind::onboarding: panel = new OnboardingController(m_state); break;
     case SheetKind::settings: {
         auto* controller = new SettingsController(SettingsTabs::pending());
-        escape = [c = QPointer<SettingsController>(controller)] {
-            if (c)
-                c->close();
-        };
+        escape = whileAlive(controller, &SettingsController::close);
         panel = controller;
         break;
     }
@@ -89,19 +99,13 @@ void SheetPresenter::showKind(SheetKind kind, Token token) {
                                        : kind == SheetKind::help ? SimpleSheetTexts::help()
                                                                  : SimpleSheetTexts::keys();
         auto* controller = new SimpleSheetController(texts);
-        escape = [c = QPointer<SimpleSheetController>(controller)] {
-            if (c)
-                c->close();
-        };
+        escape = whileAlive(controller, &SimpleSheetController::close);
         panel = controller;
         break;
     }
     case SheetKind::rules: {
         auto* controller = new RulesController();
-        escape = [c = QPointer<RulesController>(controller)] {
-            if (c)
-                c->close();
-        };
+        escape = whileAlive(controller, &RulesController::close);
         panel = controller;
         break;
     }
@@ -126,20 +130,13 @@ void SheetPresenter::showAskFirst(qint64 count, std::function<void()> onTrash, T
             onTrash();
         });
     };
-    auto escape = [c = QPointer<AskFirstConfirmController>(controller)] {
-        if (c)
-            c->goBack();
-    };
-    show(token, Role::askFirst, controller, std::move(escape), std::move(onEnd));
+    show(token, Role::askFirst, controller, whileAlive(controller, &AskFirstConfirmController::goBack),
+         std::move(onEnd));
 }
 
 void SheetPresenter::showQuickLook(const LargeFileItem& file, Token token) {
     auto* controller = new QuickLookController(file);
-    auto escape = [c = QPointer<QuickLookController>(controller)] {
-        if (c)
-            c->closeSheet();
-    };
-    show(token, Role::quickLook, controller, std::move(escape), {});
+    show(token, Role::quickLook, controller, whileAlive(controller, &QuickLookController::closeSheet), {});
 }
 
 void SheetPresenter::show(Token token, Role role, QWidget* panel, std::function<void()> escape,

@@ -67,7 +67,6 @@ void IconBadgeView::draw(QPainter& painter) {
 
     painter.save();
     painter.setClipRect(QRectF(0, 0, b.width(), b.height() / 2));
-    painter.strokePath(Shapes::roundedRect(b.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5),
-                       QPen(QColor::fromRgbF(1, 1, 1, 0.55f), 1));
+    painter.strokePath(Shapes::roundedRect(b.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5), QPen(Theme::white(0.55), 1));
     painter.restore();
 }

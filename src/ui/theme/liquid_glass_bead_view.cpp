@@ -9,10 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
-} // namespace
-
 LiquidGlassBeadView::LiquidGlassBeadView(QWidget* parent) : View(parent) {
     setClipsToBounds(false);
     // Blur 22 as a drawn shadow; the layer radius is half of that.
@@ -77,9 +73,9 @@ void LiquidGlassBeadView::draw(QPainter& painter) {
     painter.restore();
 
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(white(0.55), 5 * u));
+    painter.setPen(QPen(Theme::white(0.55), 5 * u));
     painter.drawPath(circle(210 * u));
-    painter.setPen(QPen(white(0.18), 1.5 * u));
+    painter.setPen(QPen(Theme::white(0.18), 1.5 * u));
     painter.drawPath(circle(206 * u));
 
     const auto tick = [&](double lift) {
@@ -99,7 +95,7 @@ void LiquidGlassBeadView::draw(QPainter& painter) {
     painter.translate(f.ox + 74 * u, f.oy + 168 * u);
     painter.rotate(-35);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(white(0.6));
+    painter.setBrush(Theme::white(0.6));
     painter.drawEllipse(QPointF(0, 0), 38 * u, 19 * u);
     painter.restore();
 }

@@ -21,8 +21,6 @@ constexpr double kIconSide = 13;
 constexpr double kIconGap = 6;
 constexpr double kIconWidth = 18; // what a shown icon adds to the intrinsic width
 
-QColor whiteAlpha(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
-
 } // namespace
 
 PillButton::PillButton(const QString& title, Style style, QWidget* parent) : ButtonView(parent), m_style(style) {
@@ -184,8 +182,8 @@ void PillButton::draw(QPainter& painter) {
     case Style::ghost: painter.fillPath(shape, Theme::Colors::contentAlt().resolve(appearance)); break;
     case Style::soft: painter.fillPath(shape, QColor(Qt::white)); break;
     case Style::onDarkGhost:
-        painter.fillPath(shape, whiteAlpha(0.18));
-        painter.strokePath(shape, QPen(whiteAlpha(0.35), 1));
+        painter.fillPath(shape, Theme::white(0.18));
+        painter.strokePath(shape, QPen(Theme::white(0.35), 1));
         return;
     }
     if (m_style == Style::ghost) {
@@ -195,18 +193,15 @@ void PillButton::draw(QPainter& painter) {
     // A light rim along the upper half.
     painter.save();
     painter.setClipRect(QRectF(0, 0, b.width(), b.height() / 2));
-    const QColor highlight = whiteAlpha(m_style == Style::primary ? 0.28 : 0.55);
+    const QColor highlight = Theme::white(m_style == Style::primary ? 0.28 : 0.55);
     painter.strokePath(Shapes::roundedRect(b.adjusted(1, 1, -1, -1), radius), QPen(highlight, 0.8));
     painter.restore();
 }
 
 void PillButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange) {
-        ButtonView::changeEvent(event);
-        applyLayer();
-        return;
-    }
     ButtonView::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        applyLayer();
 }
 
 void PillButton::hoverEntered(const QPointF&) { applyLayer(); }

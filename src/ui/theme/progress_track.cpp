@@ -40,7 +40,7 @@ void ProgressTrack::draw(QPainter& painter) {
     const QPainterPath fill = Shapes::capsule(fillRect);
     if (m_usesGradient) {
         QLinearGradient gradient(fillRect.topLeft(), fillRect.topRight());
-        gradient.setColorAt(0, Theme::colorFromHex(0x7FB8E6));
+        gradient.setColorAt(0, Theme::sky());
         gradient.setColorAt(1, Theme::colorFromHex(0x3FA877));
         painter.fillPath(fill, gradient);
     } else {

@@ -3,6 +3,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/shapes.h"
 #include "platform/ui/text_label.h"
+#include "ui/theme/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -17,7 +18,7 @@ SegmentBarTipView::SegmentBarTipView(QWidget* parent) : View(parent) {
     m_titleLabel->setTextColor(QColor(Qt::white));
     m_detailLabel = new TextLabel(QString(), this);
     m_detailLabel->setFont(Fonts::system(11, FontWeight::regular));
-    m_detailLabel->setTextColor(QColor::fromRgbF(1, 1, 1, 0.72f));
+    m_detailLabel->setTextColor(Theme::white(0.72));
     for (TextLabel* label : {m_titleLabel, m_detailLabel}) {
         label->setAlignment(Qt::AlignLeft);
         label->setLineBreak(TextLabel::LineBreak::truncateTail);
@@ -56,5 +57,5 @@ void SegmentBarTipView::draw(QPainter& painter) {
     path.closeSubpath();
     path.setFillRule(Qt::WindingFill);
     painter.fillPath(path, QColor::fromRgbF(0.12f, 0.12f, 0.12f, 0.92f));
-    painter.strokePath(path, QPen(QColor::fromRgbF(1, 1, 1, 0.08f), 0.5));
+    painter.strokePath(path, QPen(Theme::white(0.08), 0.5));
 }

@@ -37,27 +37,28 @@ void SegmentBarView::setSlices(const QList<Slice>& slices) {
 
 QList<QRectF> SegmentBarView::sliceRects(const QList<Slice>& slices, const QSizeF& bounds) {
     // Only positive sizes count: a negative one would shrink the share of every other.
+    const auto shown = [](const Slice& slice) { return slice.bytes > 0; };
     double total = 0;
-    for (const Slice& slice : slices)
-        total += double(std::max<qint64>(slice.bytes, 0));
-    const double divisor = std::max(total, 0.0001);
-    qsizetype lastPositive = -1;
+    qsizetype lastShown = -1;
     for (qsizetype i = 0; i < slices.size(); ++i) {
-        if (slices[i].bytes > 0)
-            lastPositive = i;
+        if (shown(slices[i])) {
+            total += double(slices[i].bytes);
+            lastShown = i;
+        }
     }
+    const double divisor = std::max(total, 0.0001);
     QList<QRectF> rects;
     rects.reserve(slices.size());
     double x = 0;
     for (qsizetype i = 0; i < slices.size(); ++i) {
         const Slice& slice = slices[i];
-        if (slice.bytes <= 0) {
+        if (!shown(slice)) {
             rects.append(QRectF(0, 0, 0, 0));
             continue;
         }
         const double w = double(slice.bytes) / divisor * bounds.width();
         const double minimum = slice.isFree ? kMinimumFree : kMinimumOther;
-        const bool last = i == lastPositive;
+        const bool last = i == lastShown;
         const double width = last ? std::max(minimum, w) : std::max(minimum, w - kGap);
         rects.append(QRectF(x, 0, width, bounds.height()));
         x += width + (last ? 0 : kGap);

@@ -12,8 +12,6 @@ QColor rgba(int r, int g, int b, double alpha) {
     return QColor::fromRgbF(r / 255.f, g / 255.f, b / 255.f, float(alpha));
 }
 
-QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
-
 QColor black(double alpha) { return QColor::fromRgbF(0, 0, 0, float(alpha)); }
 
 } // namespace
@@ -29,6 +27,8 @@ const QColor& night() {
     static const QColor color = colorFromHex(0x0E1318);
     return color;
 }
+
+QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
 
 namespace Colors {
 

@@ -20,6 +20,8 @@ using MapPalette::colorFromHex;
 // Fixed: the same in both appearances.
 const QColor& sky();
 const QColor& night();
+// White at an opacity: the rims, highlights and glass of the drawn controls.
+QColor white(double alpha);
 
 // Follow the light and dark appearance; resolved when drawn.
 namespace Colors {
