@@ -100,6 +100,14 @@ TEST(StandardizedPath, PrivatePrefixDroppedForAnyExistingItem) {
 }
 
 // Inside means below at a component boundary; nothing is inside an empty folder.
+TEST(LastPathComponent, FollowsThePathRule) {
+    const QList<std::pair<QString, QString>> cases = {
+        {"/tmp/scratch", "scratch"}, {"/tmp/scratch/", "scratch"}, {"/", "/"}, {"", ""}, {"name", "name"}, {"//", "/"},
+    };
+    for (const auto& [path, last] : cases)
+        EXPECT_EQ(FileServices::lastPathComponent(path), last) << path.toStdString();
+}
+
 TEST(IsInside, ComponentBoundaryAndEmptyFolder) {
     struct InsideCase {
         const char* path;

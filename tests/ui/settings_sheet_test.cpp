@@ -264,12 +264,4 @@ TEST(SettingsSegment, AClickSelectsAndReportsTheButtonUnderIt) {
     EXPECT_EQ(reported, QList<int>{0});
 }
 
-TEST(SettingsController, LastPathComponentFollowsThePathRule) {
-    const QList<std::pair<QString, QString>> cases = {
-        {"/tmp/scratch", "scratch"}, {"/tmp/scratch/", "scratch"}, {"/", "/"}, {"", ""}, {"name", "name"}, {"//", "/"},
-    };
-    for (const auto& [path, last] : cases)
-        EXPECT_EQ(SettingsController::lastPathComponent(path), last) << path.toStdString();
-}
-
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/settings_store.h"
 #include "engine/app_format.h"
+#include "platform/file_services.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/shapes.h"
 #include "platform/ui/symbol_image_view.h"
@@ -381,17 +382,6 @@ void SettingsController::largeFileChanged(double value) {
         m_largeFileLabel->setText(largeFileText(snapped));
 }
 
-QString SettingsController::lastPathComponent(const QString& path) {
-    if (path.isEmpty())
-        return {};
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
-        trimmed.chop(1);
-    if (trimmed == QLatin1String("/"))
-        return trimmed;
-    return trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 QWidget* SettingsController::buildProtected() {
     const AppSettings settings = SettingsStore::current();
     const QStringList paths = settings.protectedPaths;
@@ -447,7 +437,8 @@ QWidget* SettingsController::buildProtected() {
             connect(remove, &PillButton::clicked, this, [this, path] { removeProtected(path); });
 
             TextLabel* detail = nullptr;
-            QWidget* left = rowLeft(lastPathComponent(path), path.isEmpty() ? QString() : path, false, &detail);
+            QWidget* left =
+                rowLeft(FileServices::lastPathComponent(path), path.isEmpty() ? QString() : path, false, &detail);
             // A long path keeps both ends in sight.
             if (detail)
                 detail->setLineBreak(TextLabel::LineBreak::truncateMiddle);

@@ -61,8 +61,6 @@ public:
     static QString largeFileText(qint64 megabytes);
     // Where the slider rests for a stored threshold: clamped to 500...5000.
     static int sliderValue(qint64 megabytes);
-    // The last component of a path, as the platform's path rule takes it.
-    static QString lastPathComponent(const QString& path);
 
 private:
     QWidget* sectionStack(const QString& title, const QString& subtitle, StackLayout** stack);
