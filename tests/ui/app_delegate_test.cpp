@@ -25,6 +25,16 @@
 
 using testing_support::waitUntil;
 
+namespace {
+
+// The history as the preferences hold it right now.
+QList<HistoryEntry> storedHistory() {
+    return decodeHistoryDocument(UserDefaults::standard().data(AppState::historyKey).value_or(QByteArray()))
+        .value_or(QList<HistoryEntry>{});
+}
+
+} // namespace
+
 TEST_F(DelegateTest, OpensOneDarkCentredWindowWithTheContentAtItsSize) {
     SettingsStore::update([](AppSettings& s) { s.appearance = QStringLiteral("light"); });
     Appearances::setApplication(Appearance::light);
@@ -211,8 +221,8 @@ TEST_F(DelegateTest, QuittingDuringACleanupWaitsForItsHistoryToBeSaved) {
     delegate->mainController()->requestCleanup();
     ASSERT_TRUE(state->isCleaning());
 
-    QByteArray savedAtQuit;
-    onQuit = [&] { savedAtQuit = UserDefaults::standard().data(AppState::historyKey).value_or(QByteArray()); };
+    std::optional<QList<HistoryEntry>> saved;
+    onQuit = [&] { saved = storedHistory(); };
     for (QAction* quit : {delegate->menu()->quitAction(), item("Close Window")}) {
         quit->trigger();
         EXPECT_EQ(quits, 0);
@@ -228,8 +238,7 @@ TEST_F(DelegateTest, QuittingDuringACleanupWaitsForItsHistoryToBeSaved) {
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
     EXPECT_FALSE(delegate->window()->isVisible());
-    const std::optional<QList<HistoryEntry>> saved = decodeHistoryDocument(savedAtQuit);
-    ASSERT_TRUE(saved.has_value());
+    ASSERT_TRUE(saved.has_value()); // quit came through the wait
     ASSERT_EQ(saved->size(), 1);
     EXPECT_EQ(saved->first().bytes, 7'000'000);
     EXPECT_FALSE(QFileInfo::exists(a.path));
@@ -251,13 +260,8 @@ TEST_F(DelegateTest, QuittingDuringALargeFileRemovalWaitsForIt) {
     state->toggleLargeFileSelection(file.id);
     delegate->mainController()->requestCleanup();
 
-    int entriesAtQuit = -1;
-    onQuit = [&] {
-        entriesAtQuit =
-            int(decodeHistoryDocument(UserDefaults::standard().data(AppState::historyKey).value_or(QByteArray()))
-                    .value_or(QList<HistoryEntry>{})
-                    .size());
-    };
+    qsizetype entriesAtQuit = -1;
+    onQuit = [&] { entriesAtQuit = storedHistory().size(); };
     delegate->requestQuit();
     QTest::qWait(200);
     EXPECT_EQ(quits, 0);
@@ -368,13 +372,8 @@ TEST_F(DelegateTest, QuittingDuringAnUndoWaitsForTheRestoreToSettleTheHistory) {
 
     state->undoLastCleanup();
     ASSERT_TRUE(state->hasRemovalInFlight());
-    int entriesAtQuit = -1;
-    onQuit = [&] {
-        entriesAtQuit =
-            int(decodeHistoryDocument(UserDefaults::standard().data(AppState::historyKey).value_or(QByteArray()))
-                    .value_or(QList<HistoryEntry>{})
-                    .size());
-    };
+    qsizetype entriesAtQuit = -1;
+    onQuit = [&] { entriesAtQuit = storedHistory().size(); };
     delegate->menu()->quitAction()->trigger();
     QTest::qWait(300);
     EXPECT_EQ(quits, 0);
