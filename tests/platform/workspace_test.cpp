@@ -2,10 +2,12 @@
 #include "support/main_loop.h"
 #include "support/temp_home.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusError>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QList>
 #include <QStringList>
@@ -69,8 +71,12 @@ protected:
         m_registered = true;
     }
 
-    // Lets the bus deliver the call and its answer.
-    static void settle() { QTest::qWait(300); }
+    // Waits until every reveal has had its answer and acted on it: each call's
+    // watcher belongs to the application until then.
+    static void settle() {
+        EXPECT_TRUE(testing_support::waitUntil(
+            [] { return QCoreApplication::instance()->findChildren<QDBusPendingCallWatcher*>().isEmpty(); }));
+    }
 
     testing_support::TempHome home;
     FakeFileManager fileManager;
