@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "engine/app_format.h"
+#include "engine/map_area.h"
 #include "platform/ui/text_label.h"
 #include "ui/theme/card_view.h"
 #include "ui/theme/factories.h"
@@ -34,8 +35,6 @@ constexpr int kPartSpacing = 2;
 // On a narrow window the ring gives way to the legend, down to this size.
 constexpr int kRingMinimum = 240;
 constexpr int kMeasuringInset = 24;
-
-const QString kFree = QStringLiteral("Free");
 
 } // namespace
 
@@ -71,7 +70,7 @@ int StorageMapScreen::shownIndex(const QList<MapSlice>& areas) const {
     int index = m_selectedIndex;
     if (!m_didPickSelection) {
         for (qsizetype i = 0; i < areas.size(); ++i) {
-            if (areas[i].name == QLatin1String("Apps")) {
+            if (isArea(areas[i].name, MapArea::apps)) {
                 index = int(i);
                 break;
             }
@@ -129,7 +128,7 @@ void StorageMapScreen::rebuild() {
     QList<RingChartView::Slice> slices;
     for (const MapSlice& area : areas) {
         RingChartView::Slice slice{double(area.bytes), area.color, {}};
-        if (area.name != kFree)
+        if (!isArea(area.name, MapArea::free))
             for (const MapChild& child : area.children)
                 slice.children.append({double(child.bytes), area.color});
         slices.append(slice);
