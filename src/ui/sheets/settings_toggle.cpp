@@ -1,12 +1,14 @@
 #include "ui/sheets/settings_toggle.h"
 
+#include "ui/theme/theme.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 
 const QColor kOnTrack(52, 199, 89);
-const QColor kOffTrack = QColor::fromRgbF(1, 1, 1, 0.12f);
+const QColor kOffTrack = Theme::white(0.12);
 constexpr int kKnob = 20;
 
 } // namespace

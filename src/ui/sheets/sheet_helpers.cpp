@@ -5,6 +5,7 @@
 #include "ui/sheets/brand_icon_view.h"
 #include "ui/sheets/sheet_close_button.h"
 #include "ui/sheets/sheet_overlay.h"
+#include "ui/theme/theme.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -72,7 +73,7 @@ const QColor& sidebar() {
     return color;
 }
 const QColor& line() {
-    static const QColor color = QColor::fromRgbF(1, 1, 1, 0.12f);
+    static const QColor color = Theme::white(0.12);
     return color;
 }
 const QColor& text() {
@@ -84,7 +85,7 @@ const QColor& muted() {
     return color;
 }
 const QColor& navSelected() {
-    static const QColor color = QColor::fromRgbF(1, 1, 1, 0.14f);
+    static const QColor color = Theme::white(0.14);
     return color;
 }
 

@@ -65,7 +65,7 @@ void CleanupBarView::applyChrome() {
     // it: a view covering the bar would paint over the button's glow.
     setLayerBackground(GlassEffectView::fill(GlassEffectView::Kind::floating));
     setCornerRadius(kRadius);
-    setBorder(1, QColor::fromRgbF(1, 1, 1, 0.16f));
+    setBorder(1, Theme::white(0.16));
     setClipsToBounds(false);
     setShadow(QColor(Qt::black), 0.35, 22, QPointF(0, 8));
 }

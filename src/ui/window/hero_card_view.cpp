@@ -43,6 +43,6 @@ void HeroCardView::draw(QPainter& painter) {
     painter.translate(centre);
     painter.rotate(-8);
     painter.translate(-streak.width() / 2, -streak.height() / 2);
-    painter.fillPath(Shapes::roundedRect(streak, 36), QColor::fromRgbF(1, 1, 1, 0.16f));
+    painter.fillPath(Shapes::roundedRect(streak, 36), Theme::white(0.16));
     painter.restore();
 }

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "engine/app_format.h"
+#include "engine/map_area.h"
 #include "platform/ui/text_label.h"
 #include "ui/theme/card_view.h"
 #include "ui/theme/click_recognizer.h"
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
 
 TextLabel* kernedLabel(const QString& text, double size, FontWeight weight, const DynamicColor& color, double kern) {
     TextLabel* label = makeLabel(text, size, weight, color);
@@ -130,12 +129,13 @@ QWidget* OverviewScreen::makeHeroCard() {
 
     auto* text = new QVBoxLayout();
     text->setSpacing(6);
-    text->addWidget(kernedLabel(QStringLiteral("FOUND ON YOUR MAC"), 12, FontWeight::semibold, white(0.8), 0.96));
-    text->addWidget(kernedLabel(AppFormat::bytes(s.totalFoundBytes()), 60, FontWeight::bold, white(1), -3.0));
+    text->addWidget(
+        kernedLabel(QStringLiteral("FOUND ON YOUR MAC"), 12, FontWeight::semibold, Theme::white(0.8), 0.96));
+    text->addWidget(kernedLabel(AppFormat::bytes(s.totalFoundBytes()), 60, FontWeight::bold, Theme::white(1), -3.0));
     text->addWidget(new WidthCappedLabel(AppFormat::bytes(s.safeBytes()) +
                                              QStringLiteral(" of it is Safe to clear now. The rest needs a quick "
                                                             "look from you."),
-                                         14.5, FontWeight::regular, white(0.9), 480));
+                                         14.5, FontWeight::regular, Theme::white(0.9), 480));
     text->addSpacing(18 - 6);
 
     auto* buttons = new QHBoxLayout();
@@ -196,7 +196,7 @@ QWidget* OverviewScreen::makeDiskCard() {
     bar->setFixedHeight(16);
     QList<SegmentBarView::Slice> slices;
     for (const MapSlice& slice : s.diskBarSlices())
-        slices.append({slice.name, slice.bytes, slice.color, slice.name == QLatin1String("Free")});
+        slices.append({slice.name, slice.bytes, slice.color, isArea(slice.name, MapArea::free)});
     bar->setSlices(slices);
     stack->addWidget(bar);
 

@@ -86,7 +86,7 @@ void ScanRingView::draw(QPainter& painter) {
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.12f), kLineWidth));
+    painter.setPen(QPen(Theme::white(0.12), kLineWidth));
     painter.drawEllipse(circle);
 
     const int segments = segmentCount(m_progress);

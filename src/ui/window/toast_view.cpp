@@ -20,7 +20,7 @@ ToastView::ToastView(QWidget* parent) : View(parent) {
     setCornerRadius(16);
     setLayerBackground(Theme::night());
     // The toast is the panel's own colour; a hairline keeps it from melting into it.
-    setBorder(1, QColor::fromRgbF(1, 1, 1, 0.12f));
+    setBorder(1, Theme::white(0.12));
     setAlphaValue(0);
     QWidget::hide();
 
