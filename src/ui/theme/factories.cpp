@@ -1,7 +1,9 @@
 #include "ui/theme/factories.h"
 
 #include "platform/ui/text_label.h"
+#include "ui/theme/icon_badge_view.h"
 #include "ui/theme/pill_button.h"
+#include "ui/theme/theme.h"
 
 TextLabel* makeLabel(const QString& text, double size, FontWeight weight, const DynamicColor& color,
                      Qt::Alignment align) {
@@ -30,3 +32,12 @@ TextLabel* makeMultilineLabel(const QString& text, double size, FontWeight weigh
 PillButton* makeAccentButton(const QString& title) { return new PillButton(title, PillButton::Style::primary); }
 
 PillButton* makeGhostButton(const QString& title) { return new PillButton(title, PillButton::Style::ghost); }
+
+IconBadgeView* makeScreenBadge(AppScreen screen, int side) {
+    auto* badge = new IconBadgeView();
+    badge->setBadgeSize(side);
+    badge->setScreen(screen);
+    badge->setSymbol(SFSymbol::forScreen(screen));
+    badge->setFixedSize(side, side);
+    return badge;
+}

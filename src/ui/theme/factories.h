@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/app_screen.h"
 #include "platform/ui/dynamic_color.h"
 #include "platform/ui/fonts.h"
 
 #include <QString>
 
+class IconBadgeView;
 class PillButton;
 class TextLabel;
 
@@ -19,3 +21,7 @@ TextLabel* makeMultilineLabel(const QString& text, double size, FontWeight weigh
 
 PillButton* makeAccentButton(const QString& title);
 PillButton* makeGhostButton(const QString& title);
+
+// The badge of `screen` (its gradient and symbol), `side` points square and
+// fixed at that size.
+IconBadgeView* makeScreenBadge(AppScreen screen, int side);

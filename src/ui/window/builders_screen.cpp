@@ -54,12 +54,7 @@ CardView* makeCard(const CacheItem& item) {
     stack->setContentsMargins(16, 16, 16, 0);
     stack->setSpacing(4);
 
-    auto* badge = new IconBadgeView();
-    badge->setScreen(AppScreen::builders);
-    badge->setBadgeSize(30);
-    badge->setSymbol(SFSymbol::forScreen(AppScreen::builders));
-    badge->setFixedSize(30, 30);
-    stack->addWidget(badge);
+    stack->addWidget(makeScreenBadge(AppScreen::builders, 30));
     stack->addSpacing(10 - stack->spacing());
 
     TextLabel* size = makeLabel(AppFormat::bytes(item.bytes), 21, FontWeight::bold, Theme::Colors::text());

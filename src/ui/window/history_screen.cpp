@@ -105,11 +105,7 @@ void HistoryScreen::rebuild() {
         auto* card = new CardView();
         card->setFixedHeight(kCardHeight);
 
-        auto* badge = new IconBadgeView();
-        badge->setScreen(AppScreen::history);
-        badge->setBadgeSize(34);
-        badge->setSymbol(SFSymbol::forScreen(AppScreen::history));
-        badge->setFixedSize(34, 34);
+        IconBadgeView* badge = makeScreenBadge(AppScreen::history, 34);
 
         QVBoxLayout* text =
             makeRowText(makeLabel(entry.formattedDate(), 14, FontWeight::semibold, Theme::Colors::text()),

@@ -69,11 +69,7 @@ void InspectorView::reload(const std::optional<CacheItem>& item) {
     };
 
     const AppScreen badgeScreen = shown.group() == CleanGroup::builders ? AppScreen::builders : AppScreen::clean;
-    auto* badge = new IconBadgeView();
-    badge->setBadgeSize(40);
-    badge->setScreen(badgeScreen);
-    badge->setSymbol(SFSymbol::forScreen(badgeScreen));
-    add(badge);
+    add(makeScreenBadge(badgeScreen, 40));
     add(makeLabel(shown.name, 18, FontWeight::semibold, Theme::Colors::text()));
     add(new PillLabel(label(shown.safety), shown.safety == CacheSafety::safe), kSectionSpacing);
     add(sectionHeader(QStringLiteral("What it is")));

@@ -26,11 +26,7 @@ LargeFileRowView::LargeFileRowView(const LargeFileItem& file, AppState& state, Q
     m_check->setChecked(state.largeFileSelection().contains(file.id));
     connect(m_check, &CheckBox::toggled, this, [this] { toggle(); });
 
-    auto* badge = new IconBadgeView();
-    badge->setScreen(AppScreen::largeFiles);
-    badge->setBadgeSize(28);
-    badge->setSymbol(SFSymbol::forScreen(AppScreen::largeFiles));
-    badge->setFixedSize(28, 28);
+    IconBadgeView* badge = makeScreenBadge(AppScreen::largeFiles, 28);
 
     TextLabel* name = makeLabel(file.name, 14, FontWeight::semibold, Theme::Colors::text());
     name->setLineBreak(TextLabel::LineBreak::truncateMiddle);

@@ -166,12 +166,7 @@ CardView* OverviewScreen::makeTile(const QString& title, const QString& subtitle
     stack->setContentsMargins(16, 16, 16, 16);
     stack->setSpacing(4);
 
-    auto* badge = new IconBadgeView();
-    badge->setBadgeSize(30);
-    badge->setScreen(screen);
-    badge->setSymbol(SFSymbol::forScreen(screen));
-    badge->setFixedSize(30, 30);
-    stack->addWidget(badge, 0, Qt::AlignLeft);
+    stack->addWidget(makeScreenBadge(screen, 30), 0, Qt::AlignLeft);
     stack->addSpacing(10 - 4);
     stack->addWidget(kernedLabel(title, 21, FontWeight::bold, Theme::Colors::text(), -0.63));
     stack->addWidget(makeLabel(subtitle, 12.5, FontWeight::regular, Theme::Colors::muted()));
