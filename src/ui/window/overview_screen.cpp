@@ -16,7 +16,7 @@
 #include "ui/theme/top_pinned_clip_view.h"
 #include "ui/window/hero_card_view.h"
 #include "ui/window/scan_progress_panel.h"
-#include "ui/window/subviews.h"
+#include "ui/window/view_removal.h"
 #include "ui/window/width_capped_label.h"
 
 #include <QHBoxLayout>
@@ -78,7 +78,7 @@ void OverviewScreen::refreshFromState() {
 }
 
 void OverviewScreen::rebuild() {
-    Subviews::discardAll(this);
+    ViewRemoval::removeChildrenLater(this);
     m_progressPanel = nullptr;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "ui/window/view_removal.h"
 
+#include <QLayout>
 #include <QWidget>
 
 void ViewRemoval::removeLater(QWidget* view) {
@@ -8,4 +9,13 @@ void ViewRemoval::removeLater(QWidget* view) {
     view->hide();
     view->setParent(nullptr);
     view->deleteLater();
+}
+
+void ViewRemoval::removeChildrenLater(QWidget* view) {
+    if (!view)
+        return;
+    const auto children = view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children)
+        removeLater(child);
+    delete view->layout();
 }

@@ -9,4 +9,7 @@ namespace ViewRemoval {
 // the current event is done: the view may be the one whose click led here.
 void removeLater(QWidget* view);
 
+// removeLater for every direct child widget of `view`; its layout goes at once.
+void removeChildrenLater(QWidget* view);
+
 } // namespace ViewRemoval
