@@ -276,7 +276,7 @@ MoveResult moveInto(const Location& trash, const QString& item, const QString& o
         }
         const QByteArray target = native(trash.files()) + '/' + candidate;
         const auto dropRecord = [&] { ::unlinkat(infoFd, recordName.constData(), 0); };
-        if (FileServices::itemExists(QFile::decodeName(target))) { // an item without a record
+        if (struct stat existing; lstatAt(target, existing)) { // an item without a record
             ::close(fd);
             dropRecord();
             continue;
