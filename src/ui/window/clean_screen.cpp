@@ -179,8 +179,6 @@ void CleanScreen::apply(Shown shown) {
     m_entries.clear();
     m_listPage = new QWidget(m_listDoc);
 
-    m_maxBytes = shown.maxBytes;
-
     const QList<CacheItem>& visible = shown.visible;
     if (visible.isEmpty()) {
         m_entries.append({ListEntry::Kind::message,
@@ -239,7 +237,7 @@ QWidget* CleanScreen::makeView(const ListEntry& entry) {
     const QPointer<CleanScreen> self(this);
     const QUuid id = entry.item.id;
     return new CleanRowView(
-        entry.item, entry.checked, m_maxBytes,
+        entry.item, entry.checked, m_shown->maxBytes,
         [self, id] {
             if (!self)
                 return;

@@ -112,6 +112,6 @@ private:
     // Holds the list's views; replaced whole on every reload.
     QWidget* m_listPage = nullptr;
     QList<ListEntry> m_entries;
-    qint64 m_maxBytes = 1;
+    // What the list was made from; set by the first reload.
     std::optional<Shown> m_shown;
 };
