@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "engine/app_format.h"
 #include "platform/ui/panels.h"
+#include "platform/ui/shapes.h"
 #include "platform/ui/symbol_image_view.h"
 #include "platform/ui/text_label.h"
 #include "ui/theme/factories.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,9 +37,7 @@ public:
 
 protected:
     void draw(QPainter& painter) override {
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.setClipPath(clip);
+        painter.setClipPath(Shapes::roundedRect(rect(), 8));
         m_icon.paint(&painter, rect(), Qt::AlignCenter);
     }
 
