@@ -43,7 +43,12 @@ void TopPinnedClipView::applyInsets(std::optional<int> value) {
         bar->setRange(0, maximum);
     if (value)
         bar->setValue(std::clamp(*value, 0, maximum));
-    document->move(document->x(), m_contentInsets.top() - bar->value());
+    placeDocument();
+}
+
+void TopPinnedClipView::placeDocument() {
+    if (QWidget* document = widget())
+        document->move(document->x(), m_contentInsets.top() - verticalScrollBar()->value());
 }
 
 void TopPinnedClipView::placeScroller() {
@@ -61,8 +66,7 @@ void TopPinnedClipView::placeScroller() {
 
 void TopPinnedClipView::scrollContentsBy(int dx, int dy) {
     QScrollArea::scrollContentsBy(dx, dy);
-    if (QWidget* document = widget())
-        document->move(document->x(), m_contentInsets.top() - verticalScrollBar()->value());
+    placeDocument();
 }
 
 bool TopPinnedClipView::event(QEvent* event) {

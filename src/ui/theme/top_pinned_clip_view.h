@@ -45,6 +45,8 @@ private:
     // Extends the scroll range by the content insets and places the document
     // below the top inset; keeps `value` (clamped) when one is given.
     void applyInsets(std::optional<int> value = std::nullopt);
+    // Below the top inset, at the scroll bar's offset.
+    void placeDocument();
     void placeScroller();
 
     QMargins m_contentInsets;

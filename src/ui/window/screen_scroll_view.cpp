@@ -25,8 +25,7 @@ ScreenScrollView* ScreenScrollView::install(QWidget* screen, int top) {
 void ScreenScrollView::setContent(QWidget* content) {
     // Both changes are made before the document is laid out again, so the
     // offset is clamped once, to the new content, and never passes through 0.
-    if (m_content)
-        ViewRemoval::removeLater(m_content);
+    ViewRemoval::removeLater(m_content);
     m_content = content;
     if (content) {
         m_documentLayout->addWidget(content, 0, Qt::AlignTop);
