@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "engine/app_format.h"
+#include "engine/byte_count.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/shapes.h"
 #include "platform/ui/symbol_image_view.h"
@@ -75,8 +76,8 @@ AppRowView::AppRowView(const AppLeftover& app, AppState& state, QWidget* parent)
                   12.5, FontWeight::regular, Theme::Colors::muted());
     QVBoxLayout* text = makeRowText(name, detail);
 
-    TextLabel* total = makeLabel(AppFormat::bytes(app.appBytes + app.leftoverBytes), 14, FontWeight::semibold,
-                                 Theme::Colors::text(), Qt::AlignRight);
+    TextLabel* total = makeLabel(AppFormat::bytes(ByteCount::add(app.appBytes, app.leftoverBytes)), 14,
+                                 FontWeight::semibold, Theme::Colors::text(), Qt::AlignRight);
     total->setFixedWidth(std::max(72, total->sizeHint().width()));
 
     m_uninstall = new PillButton(QStringLiteral("Uninstall"), PillButton::Style::ghost);
