@@ -22,9 +22,7 @@
 
 #include <atomic>
 #include <memory>
-#include <ostream>
 
-// Readable texts in failure messages.
 // Reaches AppState's internal fields, to set up a state directly.
 class AppStateTestAccess {
 public:

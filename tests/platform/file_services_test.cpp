@@ -99,7 +99,6 @@ TEST(StandardizedPath, PrivatePrefixDroppedForAnyExistingItem) {
               QStringLiteral("/private") + home.path() + QStringLiteral("/gone"));
 }
 
-// Inside means below at a component boundary; nothing is inside an empty folder.
 TEST(LastPathComponent, FollowsThePathRule) {
     const QList<std::pair<QString, QString>> cases = {
         {"/tmp/scratch", "scratch"}, {"/tmp/scratch/", "scratch"}, {"/", "/"}, {"", ""}, {"name", "name"}, {"//", "/"},
@@ -108,6 +107,7 @@ TEST(LastPathComponent, FollowsThePathRule) {
         EXPECT_EQ(FileServices::lastPathComponent(path), last) << path.toStdString();
 }
 
+// Inside means below at a component boundary; nothing is inside an empty folder.
 TEST(IsInside, ComponentBoundaryAndEmptyFolder) {
     struct InsideCase {
         const char* path;

@@ -10,8 +10,6 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 namespace {
 
 using testing_support::readFile;

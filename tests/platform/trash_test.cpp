@@ -2,7 +2,6 @@
 #include "platform/trash_info.h"
 #include "support/child_process.h"
 #include "support/files.h"
-
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
 
@@ -12,8 +11,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 #include <sys/stat.h>
 #include <unistd.h>

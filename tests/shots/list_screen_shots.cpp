@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
         auto probe = std::make_unique<LargeFilesScreen>(state);
         testing_support::waitUntil([&] { return !state.isScanningLargeFiles(); }, 60000);
     }
-    if (state.largeFiles().size() >= 2) {
+    if (state.largeFiles().size() > 2) {
         state.toggleLargeFileSelection(state.largeFiles()[0].id);
         state.toggleLargeFileSelection(state.largeFiles()[2].id);
     }

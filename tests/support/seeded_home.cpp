@@ -34,8 +34,7 @@ void writeUnique(const TempHome& home, const QString& relative, qint64 bytes) {
         left -= file.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
 }
 
-} // namespace
-
+// Sets the file's last access and modification dates `days` back.
 void age(const QString& path, int days) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
@@ -44,6 +43,8 @@ void age(const QString& path, int days) {
     file.setFileTime(then, QFileDevice::FileModificationTime);
     file.setFileTime(then, QFileDevice::FileAccessTime);
 }
+
+} // namespace
 
 QString writeOldFile(const TempHome& home, const QString& relative, qint64 bytes, int days) {
     const QString path = home.file(relative);

@@ -7,9 +7,6 @@
 
 namespace testing_support {
 
-// Sets the file's last access and modification dates `days` back.
-void age(const QString& path, int days);
-
 // A sparse file of `bytes` (it costs no disk) beginning with its own relative
 // path, so no two such files are alike, last read and written `days` ago.
 QString writeOldFile(const TempHome& home, const QString& relative, qint64 bytes, int days);

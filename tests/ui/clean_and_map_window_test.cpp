@@ -3,10 +3,9 @@
 // and the map's legend.
 #include "app/app_state.h"
 #include "app/notification_spy.h"
-#include "app/settings_store.h"
 #include "platform/ui/text_label.h"
-#include "platform/user_defaults.h"
 #include "platform/workspace.h"
+#include "real_engine_window.h"
 #include "support/main_loop.h"
 #include "support/temp_home.h"
 #include "ui/theme/check_box.h"
@@ -74,9 +73,7 @@ bool fileManagerOnTheBus() {
 
 TEST(CleanAndMapThroughTheWindow, PickFilterSearchInspectRevealAndNeverTouch) {
     testing_support::TempHome home;
-    UserDefaults::resetStandardForTesting();
-    SettingsStore::resetForTesting();
-    SettingsStore::completeOnboarding();
+    testing_support::freshOnboardedPreferences();
     home.writeFile("Library/Caches/com.example.editor/blob", 1'500'000);
     home.writeFile(".npm/_cacache/content/pkg.tgz", 1'200'000);
     home.writeFile(".ollama/models/blobs/model", 2'500'000);
@@ -84,10 +81,7 @@ TEST(CleanAndMapThroughTheWindow, PickFilterSearchInspectRevealAndNeverTouch) {
     AppState state;
     NotificationSpy spy;
     MainViewController window(state);
-    window.resize(MainViewController::contentWidth, MainViewController::contentHeight);
-    window.show();
-    ASSERT_TRUE(waitUntil([&] { return state.isScanning(); }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return !state.isScanning() && !window.hasPendingReload(); }, 90000));
+    ASSERT_TRUE(testing_support::showAndWaitForFirstScan(window, state));
     ASSERT_EQ(state.items().size(), 3);
 
     window.menuGo(AppScreen::clean);

@@ -3,10 +3,9 @@
 // moved to the Trash from the bar, and its removal restored from History.
 #include "app/app_state.h"
 #include "app/notification_spy.h"
-#include "app/settings_store.h"
 #include "engine/app_format.h"
 #include "platform/ui/text_label.h"
-#include "platform/user_defaults.h"
+#include "real_engine_window.h"
 #include "support/main_loop.h"
 #include "support/seeded_home.h"
 #include "support/temp_home.h"
@@ -41,24 +40,19 @@ void click(QWidget* widget) {
 
 TEST(ListScreensEndToEnd, BuildersQuickLookTrashAndRestoreThroughTheWindow) {
     testing_support::TempHome home;
-    UserDefaults::resetStandardForTesting();
-    SettingsStore::resetForTesting();
-    SettingsStore::completeOnboarding();
+    testing_support::freshOnboardedPreferences();
     home.writeFile(".npm/_cacache/content/pkg.tgz", 1'200'000);
     const QString movie = testing_support::writeOldFile(home, "Downloads/Holiday film.mov", 600'000'000, 120);
 
     AppState state;
     NotificationSpy spy;
     MainViewController window(state);
-    window.resize(MainViewController::contentWidth, MainViewController::contentHeight);
-    window.show();
     const auto settle = [&] {
         EXPECT_TRUE(waitUntil([&] { return !window.hasPendingReload(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     };
-    ASSERT_TRUE(waitUntil([&] { return state.isScanning(); }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return !state.isScanning() && !window.hasPendingReload(); }, 90000));
+    ASSERT_TRUE(testing_support::showAndWaitForFirstScan(window, state));
     ASSERT_EQ(state.largeFiles().size(), 1);
 
     // A builder card opens Clean with the Builders filter.

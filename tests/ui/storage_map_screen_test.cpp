@@ -160,13 +160,7 @@ TEST_F(StorageMapScreenTest, WithoutAMapItShowsTheDiskAsUsedAndFree) {
 TEST_F(StorageMapScreenTest, WhileTheMapIsMeasuredOneLineSaysWhatIsHappening) {
     // The first measurement starts with the screen and is held until released.
     auto release = std::make_shared<Latch>();
-    services.measureStorageMap = [world = world, release](const DiskInfo&, const AppServices::MapProgressHandler&,
-                                                          const std::function<void()>&) {
-        ++world->mapMeasures;
-        release->wait();
-        QMutexLocker lock(&world->mutex);
-        return world->map;
-    };
+    services.measureStorageMap = heldBy(release, services.measureStorageMap);
     world->map = measuredMap();
     StorageMapScreen* screen = makeScreen(std::nullopt);
     EXPECT_TRUE(state->isMeasuringStorageMap());

@@ -2,10 +2,9 @@
 // home: scan, Clean Up, and Undo from the toast.
 #include "app/app_state.h"
 #include "app/notification_spy.h"
-#include "app/settings_store.h"
 #include "engine/app_format.h"
 #include "platform/ui/panels.h"
-#include "platform/user_defaults.h"
+#include "real_engine_window.h"
 #include "support/main_loop.h"
 #include "support/temp_home.h"
 #include "ui/theme/pill_button.h"
@@ -21,9 +20,7 @@ using testing_support::waitUntil;
 
 TEST(WindowEndToEnd, ScanCleanUpAndUndoThroughTheWindow) {
     testing_support::TempHome home;
-    UserDefaults::resetStandardForTesting();
-    SettingsStore::resetForTesting();
-    SettingsStore::completeOnboarding();
+    testing_support::freshOnboardedPreferences();
     const QString editor = home.writeFile("Library/Caches/com.example.editor/blob", 1'500'000);
     const QString npm = home.writeFile(".npm/_cacache/content/pkg.tgz", 1'200'000);
 
@@ -31,11 +28,7 @@ TEST(WindowEndToEnd, ScanCleanUpAndUndoThroughTheWindow) {
     NotificationSpy spy;
     {
         MainViewController window(state);
-        window.resize(MainViewController::contentWidth, MainViewController::contentHeight);
-        window.show();
-        // The first appearance scans, since nothing was found before.
-        ASSERT_TRUE(waitUntil([&] { return state.isScanning(); }, 5000));
-        ASSERT_TRUE(waitUntil([&] { return !state.isScanning() && !window.hasPendingReload(); }, 90000));
+        ASSERT_TRUE(testing_support::showAndWaitForFirstScan(window, state));
         ASSERT_EQ(state.items().size(), 2);
 
         state.navigate(AppScreen::clean);
