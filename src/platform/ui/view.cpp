@@ -8,18 +8,25 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
-// Every view whose drawing may reach past its rectangle. It watches the whole
-// application for widgets that move, resize, show, hide or change parent: a
-// spill beyond an ancestor's rectangle is not repainted by Qt when that ancestor
-// moves, so the view repaints where its spill was and where it is now.
+// Every view whose drawing may reach past its rectangle, listed under each
+// widget on its way up to the window, itself included. A spill beyond an
+// ancestor's rectangle is not repainted by Qt when that ancestor moves, resizes,
+// shows, hides or changes parent, so the views listed under the widget of such an
+// event repaint where their spill was and where it is now. The lists make the
+// work for one event, or one paint, that of the spilling views inside the widget,
+// and adding or removing a view that of its own ancestors.
 class SpillTracker : public QObject {
 public:
     // Created with the first view that spills; gone with the application.
@@ -31,13 +38,41 @@ public:
         return slot();
     }
     static SpillTracker* existing() { return slot(); }
-
-    const QList<View*>& views() const { return m_views; }
-    void add(View* view) {
-        if (!m_views.contains(view))
-            m_views.append(view);
+    static quint64& visits() {
+        static quint64 count = 0;
+        return count;
     }
-    void remove(View* view) { m_views.removeOne(view); }
+
+    void add(View* view) {
+        if (m_entries.contains(view))
+            return;
+        m_entries.insert(view, Entry{m_nextOrder++, {}});
+        attach(view);
+    }
+    void remove(View* view) {
+        if (!m_entries.contains(view))
+            return;
+        detach(view);
+        m_entries.remove(view);
+    }
+
+    // The spilling views at or below `widget`, in the order they began to spill,
+    // which is the order their spills are drawn in.
+    QList<View*> viewsInside(const QWidget* widget) const {
+        const auto found = m_inside.constFind(widget);
+        if (found == m_inside.cend())
+            return {};
+        std::vector<std::pair<quint64, View*>> ordered;
+        ordered.reserve(size_t(found->size()));
+        for (View* view : *found)
+            ordered.emplace_back(m_entries.value(view).order, view);
+        std::sort(ordered.begin(), ordered.end());
+        QList<View*> views;
+        views.reserve(qsizetype(ordered.size()));
+        for (const auto& [order, view] : ordered)
+            views.append(view);
+        return views;
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -46,28 +81,66 @@ protected:
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:
-        case QEvent::ParentChange:
-            if (!m_views.isEmpty() && object->isWidgetType()) {
-                const auto* widget = static_cast<QWidget*>(object);
-                for (View* view : std::as_const(m_views)) {
-                    if (view == widget || widget->isAncestorOf(view))
-                        view->invalidateSpill();
+        case QEvent::ParentChange: {
+            if (!object->isWidgetType())
+                break;
+            const auto found = m_inside.constFind(static_cast<QWidget*>(object));
+            if (found == m_inside.cend())
+                break;
+            // Copied: a new parent changes the lists.
+            const QList<View*> views = found->values();
+            for (View* view : views) {
+                ++visits();
+                if (event->type() == QEvent::ParentChange) {
+                    detach(view);
+                    attach(view);
                 }
+                view->invalidateSpill();
             }
             break;
+        }
         default: break;
         }
         return false;
     }
 
 private:
+    struct Entry {
+        quint64 order = 0;
+        // The widgets the view is listed under. Their addresses are only keys:
+        // a widget leaves the chain (by a ParentChange) before it can be deleted.
+        QList<const QWidget*> chain;
+    };
+
     using QObject::QObject;
     static QPointer<SpillTracker>& slot() {
         static QPointer<SpillTracker> tracker;
         return tracker;
     }
 
-    QList<View*> m_views;
+    void attach(View* view) {
+        Entry& entry = m_entries[view];
+        for (const QWidget* widget = view; widget; widget = widget->parentWidget()) {
+            entry.chain.append(widget);
+            m_inside[widget].insert(view);
+        }
+    }
+    void detach(View* view) {
+        Entry& entry = m_entries[view];
+        for (const QWidget* widget : std::as_const(entry.chain)) {
+            const auto found = m_inside.find(widget);
+            if (found == m_inside.end())
+                continue;
+            found->remove(view);
+            if (found->isEmpty())
+                m_inside.erase(found);
+        }
+        entry.chain.clear();
+    }
+
+    QHash<const QWidget*, QSet<View*>> m_inside;
+    QHash<View*, Entry> m_entries;
+    quint64 m_nextOrder = 0;
 };
 
 namespace {
@@ -177,6 +250,8 @@ QRectF View::spillRect() const {
 
 bool View::spills() const { return spillRect() != QRectF(rect()); }
 
+quint64 View::spillVisitsForTesting() { return SpillTracker::visits(); }
+
 bool View::updateTracking() {
     const bool track = castsShadow() || (!m_clips && !contentSpill().isEmpty());
     if (track == m_tracked)
@@ -250,8 +325,9 @@ void View::paintDescendantSpills(QPainter& painter, const QRegion& exposed) {
     if (!tracker)
         return;
     // Copied: drawing must not see the list change under it.
-    const QList<View*> views = tracker->views();
+    const QList<View*> views = tracker->viewsInside(this);
     for (View* view : views) {
+        ++SpillTracker::visits();
         if (view == this || !isAncestorOf(view) || !view->isVisibleTo(this) || view->m_clips)
             continue;
         // Each pixel belongs to the deepest View whose rectangle holds it; an

@@ -65,6 +65,10 @@ public:
     // and any content beyond its rectangle.
     QRectF spillRect() const;
     bool spills() const;
+    // How many times spilling views were looked at, for a widget's event or a
+    // View's paint, since the program started: the work must follow the views
+    // inside the widget, whatever spills elsewhere.
+    static quint64 spillVisitsForTesting();
 
     Appearance effectiveAppearance() const { return Appearances::effective(this); }
     void setAppearance(std::optional<Appearance> appearance) { Appearances::setExplicitAppearance(this, appearance); }
