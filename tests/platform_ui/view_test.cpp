@@ -86,6 +86,25 @@ TEST(View, OpacityAndAlphaMultiplyAndAShadowNeedsAnUnclippedLayer) {
     EXPECT_EQ(view.spillRect(), QRectF(0, 0, 40, 20));
 }
 
+// The shadow's reach is kept between calls: it still follows every change of
+// the view's size and shadow, shown or not.
+TEST(View, TheSpillFollowsTheViewsSizeAndShadow) {
+    View view;
+    view.resize(40, 20);
+    view.setShadow(QColor(Qt::black), 0.3, 4, QPointF(0, 2));
+    const double reach = Shadows::reach(4);
+    EXPECT_EQ(view.spillRect(), QRectF(-reach, -reach + 2, 40 + 2 * reach, 20 + 2 * reach));
+    view.resize(60, 30); // hidden: no resize event reaches it yet
+    EXPECT_EQ(view.spillRect(), QRectF(-reach, -reach + 2, 60 + 2 * reach, 30 + 2 * reach));
+    view.setShadow(QColor(Qt::black), 0.3, 8, QPointF(3, 0));
+    const double wider = Shadows::reach(8);
+    EXPECT_EQ(view.spillRect(), QRectF(-wider + 3, -wider, 60 + 2 * wider, 30 + 2 * wider));
+    view.setCornerRadius(10);
+    EXPECT_EQ(view.spillRect(), QRectF(-wider + 3, -wider, 60 + 2 * wider, 30 + 2 * wider));
+    view.setShadowOpacity(0);
+    EXPECT_EQ(view.spillRect(), QRectF(0, 0, 60, 30));
+}
+
 // A shadow is drawn by the ancestors where it leaves the view, by the view under
 // its own layer, and fades with the opacity of every view between.
 TEST(View, AShadowSpillsPastItsParentAndFadesWithTheViewsOpacity) {
@@ -130,11 +149,13 @@ TEST(View, AShadowIsRepaintedWhereItWasAndIsWhenTheViewOrAnAncestorChanges) {
     struct Case {
         const char* name;
         std::function<void(const Scene&)> change;
+        std::function<void(const Scene&)> before = [](const Scene&) {};
     };
     const Case cases[] = {
         {"the view moves", [](const Scene& s) { s.caster->move(10, 0); }},
         {"the view grows", [](const Scene& s) { s.caster->resize(100, 40); }},
         {"the view hides", [](const Scene& s) { s.caster->hide(); }},
+        {"the view shows", [](const Scene& s) { s.caster->show(); }, [](const Scene& s) { s.caster->hide(); }},
         {"the view changes parent",
          [](const Scene& s) {
              s.caster->setParent(s.elsewhere);
@@ -142,6 +163,7 @@ TEST(View, AShadowIsRepaintedWhereItWasAndIsWhenTheViewOrAnAncestorChanges) {
          }},
         {"an ancestor moves", [](const Scene& s) { s.row->move(50, 90); }},
         {"an ancestor hides", [](const Scene& s) { s.row->hide(); }},
+        {"an ancestor shows", [](const Scene& s) { s.row->show(); }, [](const Scene& s) { s.row->hide(); }},
         {"an ancestor changes parent",
          [](const Scene& s) {
              s.row->setParent(s.elsewhere);
@@ -167,15 +189,16 @@ TEST(View, AShadowIsRepaintedWhereItWasAndIsWhenTheViewOrAnAncestorChanges) {
         castShadow(scene.caster);
         scene.elsewhere = new QWidget(&window);
         scene.elsewhere->setGeometry(150, 150, 100, 20);
+        c.before(scene);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         testing_support::drainMainQueue();
 
         const QRect before = spillIn(&window, scene.caster);
-        ASSERT_TRUE(before.height() > 20 + 2 * 6); // well past the row
         window.painted = {};
         c.change(scene);
         const QRect after = spillIn(&window, scene.caster);
+        ASSERT_GT(std::max(before.height(), after.height()), 20 + 2 * 6); // well past the row
         testing_support::drainMainQueue();
         for (const QRect& spill : {before, after})
             EXPECT_TRUE((QRegion(spill & window.rect()) - window.painted).isEmpty()) << c.name;
