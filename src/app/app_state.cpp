@@ -6,6 +6,7 @@
 // some fifty, which is why this file runs past 450 lines.
 #include "app/app_state.h"
 
+#include "app/failure_alert.h"
 #include "app/finding_removal.h"
 #include "app/large_file_removal.h"
 #include "app/notifications.h"
@@ -48,7 +49,7 @@ const QList<TrashRecord>& AppState::lastTrash() const {
 
 qint64 AppState::lastCleanupBytes() const { return m_removals.undo() ? m_removals.undo()->bytes : 0; }
 
-void AppState::setAlertPresenter(std::function<void(const QString&, const QString&)> presenter) {
+void AppState::setAlertPresenter(AppServices::AlertPresenter presenter) {
     m_services.presentAlert = std::move(presenter);
 }
 
@@ -421,9 +422,10 @@ void AppState::finishCleanup(const QList<CacheItem>& picked, const FindingRemova
     // would bring back an earlier, unrelated removal.
     showToast(QStringLiteral("Moved ") + AppFormat::bytes(result.total) + QStringLiteral(" to the Trash."),
               !result.records.isEmpty());
-    if (!result.failures.isEmpty() && m_services.presentAlert)
-        m_services.presentAlert(QStringLiteral("Some items could not be deleted"),
-                                result.failures.join(QLatin1Char('\n')));
+    if (!result.failures.isEmpty() && m_services.presentAlert) {
+        const FailureAlert alert = FailureAlert::forCleanup(result.failures);
+        m_services.presentAlert(alert.message, alert.informative, alert.details);
+    }
     if (completion)
         completion();
 }

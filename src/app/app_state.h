@@ -68,7 +68,7 @@ public:
     AppState& operator=(const AppState&) = delete;
 
     // Installs the modal alert used when part of a cleanup fails.
-    void setAlertPresenter(std::function<void(const QString& message, const QString& informative)> presenter);
+    void setAlertPresenter(AppServices::AlertPresenter presenter);
 
     // ---- Fields the window reads ----
     AppScreen screen() const { return m_screen; }

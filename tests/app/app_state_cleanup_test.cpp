@@ -20,8 +20,10 @@ protected:
     void SetUp() override {
         AppStateTest::SetUp();
         make();
-        state->setAlertPresenter(
-            [this](const QString& message, const QString& informative) { alerts.append(message + "|" + informative); });
+        state->setAlertPresenter([this](const QString& message, const QString& informative, const QString& details) {
+            alerts.append(message + "|" + informative);
+            alertDetails.append(details);
+        });
         A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Xcode", 5000, CacheSafety::askFirst)});
         spy.clear();
     }
@@ -77,6 +79,7 @@ protected:
     }
 
     QStringList alerts;
+    QStringList alertDetails;
     qsizetype completionSawAlerts = -1;
     qsizetype toastsBefore = 0;
 };
@@ -132,6 +135,24 @@ TEST_F(CleanupTest, WhenEveryMoveFailsNothingIsRecordedAndUndoIsNotOffered) {
     EXPECT_EQ(toasts[0].value("message"), QVariant("Moved " + AppFormat::bytes(0) + " to the Trash."));
     EXPECT_EQ(toasts[0].value("undo"), QVariant(false));
     EXPECT_EQ(alerts.size(), 1);
+}
+
+TEST_F(CleanupTest, AnAlertOfManyFailuresListsTenAndKeepsEveryLineInItsDetails) {
+    QList<CacheItem> many;
+    QStringList lines;
+    for (int i = 0; i < 13; ++i) {
+        many.append(cache("Cache " + QString::number(i), 1000 + i));
+        world->refusedPaths.append(many.last().path);
+        lines.append(many.last().name + ": Refused: " + many.last().path);
+    }
+    A::setItems(*state, many);
+    A::setSelected(*state, {});
+    state->selectSafeOnly();
+    clean();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0], "Some items could not be deleted|" + lines.mid(0, 10).join('\n') + "\n…and 3 more.");
+    EXPECT_EQ(alertDetails[0], lines.join('\n'));
+    EXPECT_EQ(completionSawAlerts, 1);
 }
 
 TEST_F(CleanupTest, APathProtectedAfterTheScanIsRefused) {
