@@ -177,7 +177,13 @@ void AppState::toggleInspector() {
     post();
 }
 
-void AppState::showToast(const QString& message, bool undo) { Notifications::postToast(message, undo); }
+void AppState::showToast(const QString& message, bool undo) {
+    Notifications::postToast(message, undo);
+    // A history save fails in the step that ends with its removal's or
+    // restore's own toast; told after it, the failure is what stays on screen.
+    if (const std::optional<QString> reason = m_removals.takeUntoldSaveFailure())
+        Notifications::postToast(AppFormat::withReason(QStringLiteral("Couldn’t save the history: "), *reason));
+}
 
 void AppState::showSheet(SheetKind kind) { Notifications::postShowSheet(kind); }
 

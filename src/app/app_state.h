@@ -128,6 +128,8 @@ public:
     void clearPicks();
     void toggleSidebar();
     void toggleInspector();
+    // A history that could not be saved is told right after the toast it
+    // comes with (the removal's or restore's own), once per run of failures.
     void showToast(const QString& message, bool undo = false);
     void showSheet(SheetKind kind);
     void showQuickLook(const LargeFileItem& file);
