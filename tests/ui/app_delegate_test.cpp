@@ -197,7 +197,9 @@ TEST_F(DelegateTest, CtrlZUndoesTheLastCleanupUnlessTheSearchFieldIsBeingEdited)
 
     state->navigate(AppScreen::clean);
     delegate->mainController()->requestCleanup();
-    ASSERT_TRUE(waitUntil([&] { return state->history().size() == 1 && !state->isCleaning(); }));
+    // The moving sheet blocks the menus until it has gone.
+    ASSERT_TRUE(waitUntil(
+        [&] { return state->history().size() == 1 && !delegate->mainController()->sheetPresenter()->hasSheet(); }));
     ASSERT_FALSE(QFileInfo::exists(a.path));
 
     // In the search field, Ctrl+Z is the field's own Undo.
