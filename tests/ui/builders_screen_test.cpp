@@ -108,8 +108,8 @@ TEST_F(BuildersScreenTest, ACardClickOpensCleanThenSetsTheBuildersFilter) {
 TEST_F(BuildersScreenTest, ANewSearchStartsTheGridAtItsTopAndNewSizesKeepThePlace) {
     make();
     QList<CacheItem> many;
-    for (int i = 0; i < 30; ++i)
-        many << builder(QStringLiteral("tool %1").arg(i), 1'000'000 * (100 - i));
+    for (int i = 0; i < 60; ++i)
+        many << builder((i % 2 ? QStringLiteral("beta %1") : QStringLiteral("alpha %1")).arg(i), 1'000'000 * (100 - i));
     AppStateTestAccess::setItems(*state, many);
     BuildersScreen* screen = open();
     EagerRefresh eager(screen);
@@ -125,9 +125,10 @@ TEST_F(BuildersScreenTest, ANewSearchStartsTheGridAtItsTopAndNewSizesKeepThePlac
     EXPECT_EQ(visibleTexts(cards(screen)[0]).value(0), "200 MB") << "rebuilt";
     EXPECT_EQ(bar->value(), place);
 
-    state->setSearch("tool 1");
+    state->setSearch("alpha");
     settle();
-    ASSERT_EQ(cards(screen).size(), 11);
+    ASSERT_EQ(cards(screen).size(), 30);
+    ASSERT_GT(bar->maximum(), 0) << "the matches still scroll";
     EXPECT_EQ(bar->value(), 0);
 }
 
