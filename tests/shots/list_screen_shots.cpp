@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
     AppServices findNothing = services;
     findNothing.scanLargeFiles = [](qint64, const QString&) { return QList<LargeFileItem>{}; };
     findNothing.scanApps = [](const QString&) { return QList<AppLeftover>{}; };
+    UserDefaults::standard().remove(AppState::scanCacheKey); // the lists found above
     AppState nothingFound(findNothing);
     const auto afterTheLook = [](ScreenView* screen) {
         testing_support::waitUntil(
