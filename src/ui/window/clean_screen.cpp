@@ -152,7 +152,7 @@ void CleanScreen::refreshFromState() {
     // The actions here reload at once; the refresh that follows their
     // announcement then finds nothing new.
     Shown shown = shownFromState();
-    if (!m_shown || !(shown == *m_shown))
+    if (!m_shown || shown != *m_shown)
         apply(std::move(shown));
     followListQuery();
 }
