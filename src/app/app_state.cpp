@@ -250,6 +250,10 @@ void AppState::loadScanCache() {
 
     m_largeFiles = cache->largeFiles;
     m_apps = cache->apps;
+    // The stored scan cannot tell a list found empty from one never looked
+    // for; the loaders look again for an empty list when its screen opens.
+    m_largeFilesLoaded = !m_largeFiles.isEmpty();
+    m_appsLoaded = !m_apps.isEmpty();
     pickSafeFindingsAndInspect();
     m_storageMapSlices = MapShaping::restored(cache->map);
     if (cache->diskTotal > 0)
@@ -283,11 +287,16 @@ CombinedScan::Owner AppState::scanOwner() {
             this->post();
     };
     owner.changed = [this] { post(); };
-    owner.appsListed = [this](const QList<AppLeftover>& apps) { m_apps = apps; };
+    owner.appsListed = [this](const QList<AppLeftover>& apps) {
+        m_apps = apps;
+        m_appsLoaded = true;
+    };
     owner.probesEnded = [this](const CombinedScan::Results& results) {
         m_items = results.findings;
         m_largeFiles = results.largeFiles;
         m_apps = results.apps;
+        m_largeFilesLoaded = true;
+        m_appsLoaded = true;
         pickSafeFindingsAndInspect();
     };
     owner.storageMapMeasured = [this](const QList<MapSlice>& slices) { m_storageMapSlices = slices; };
@@ -312,6 +321,7 @@ void AppState::startScan() {
     m_selected.clear();
     m_selectedItemID.reset();
     m_largeFiles.clear();
+    m_largeFilesLoaded = false;
     m_largeFileSelection.clear();
     m_scanProgress = ScanProgress{0, QStringLiteral("Starting scan…"), 0, 0, std::nullopt};
     m_disk = m_services.currentDisk();
@@ -343,6 +353,7 @@ void AppState::ensureLargeFiles() {
     inBackground([scan, home = m_services.homeDirectory(), threshold]() -> Step {
         return [files = scan(threshold, home)](AppState& state) {
             state.m_largeFiles = files;
+            state.m_largeFilesLoaded = true;
             state.m_isScanningLargeFiles = false;
             state.saveScanCache();
             state.post();
@@ -359,6 +370,7 @@ void AppState::ensureApps(bool force) {
     inBackground([scan, home = m_services.homeDirectory()]() -> Step {
         return [apps = scan(home)](AppState& state) {
             state.m_apps = apps;
+            state.m_appsLoaded = true;
             state.m_isScanningApps = false;
             state.saveScanCache();
             state.post();

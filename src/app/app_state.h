@@ -93,6 +93,11 @@ public:
     bool isMeasuringStorageMap() const { return m_scan.isMeasuringStorageMap(); }
     bool isScanningLargeFiles() const { return m_isScanningLargeFiles; }
     bool isScanningApps() const { return m_isScanningApps; }
+    // The list holds what a finished look found: the combined scan's, an
+    // on-demand load's, or a non-empty stored one restored at launch. An empty
+    // list that is not loaded has not been looked for yet.
+    bool largeFilesLoaded() const { return m_largeFilesLoaded; }
+    bool appsLoaded() const { return m_appsLoaded; }
 
     // ---- Derived values, recomputed on every read ----
     bool isBusy() const { return isScanning() || m_isCleaning; }
@@ -215,6 +220,8 @@ private:
     std::optional<QList<MapSlice>> m_storageMapSlices;
     bool m_isScanningLargeFiles = false;
     bool m_isScanningApps = false;
+    bool m_largeFilesLoaded = false;
+    bool m_appsLoaded = false;
     int m_largeFileRemovals = 0; // in flight
 
     MainHop m_hop;

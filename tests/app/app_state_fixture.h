@@ -30,6 +30,8 @@ public:
     static void setSelected(AppState& s, QSet<QUuid> picks) { s.m_selected = std::move(picks); }
     static void setLargeFiles(AppState& s, QList<LargeFileItem> files) { s.m_largeFiles = std::move(files); }
     static void setApps(AppState& s, QList<AppLeftover> apps) { s.m_apps = std::move(apps); }
+    static void setLargeFilesLoaded(AppState& s, bool loaded) { s.m_largeFilesLoaded = loaded; }
+    static void setAppsLoaded(AppState& s, bool loaded) { s.m_appsLoaded = loaded; }
     static void setMap(AppState& s, std::optional<QList<MapSlice>> map) { s.m_storageMapSlices = std::move(map); }
     static void setDisk(AppState& s, DiskInfo disk) { s.m_disk = disk; }
     static void setScanning(AppState& s, bool on) { s.m_scan.m_scanning = on; }

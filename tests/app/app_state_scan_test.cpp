@@ -312,6 +312,42 @@ TEST_F(ScanTest, FinderWaitShowsItsHintAndToast) {
     EXPECT_FALSE(state->scanProgress().hint);
 }
 
+// The screens tell a list still to be looked for from one found empty.
+TEST_F(ScanTest, ListsCountAsLoadedOnceALookHasEnded) {
+    world->largeFiles.clear();
+    world->apps.clear();
+    EXPECT_FALSE(state->largeFilesLoaded());
+    EXPECT_FALSE(state->appsLoaded());
+
+    // The app listing ends first here; the large files come with the merge.
+    appsGate.open();
+    state->startScan();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return state->appsLoaded(); }));
+    EXPECT_TRUE(state->isScanning());
+    EXPECT_FALSE(state->largeFilesLoaded());
+    openEverything();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !state->isScanning(); }));
+    EXPECT_TRUE(state->largeFiles().isEmpty());
+    EXPECT_TRUE(state->largeFilesLoaded());
+    EXPECT_TRUE(state->appsLoaded());
+
+    // A new scan empties the large files, which are then still to be found; the apps stay.
+    state->startScan();
+    EXPECT_FALSE(state->largeFilesLoaded());
+    EXPECT_TRUE(state->appsLoaded());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !state->isScanning(); }));
+
+    A::setLargeFilesLoaded(*state, false);
+    A::setAppsLoaded(*state, false);
+    state->ensureLargeFiles();
+    state->ensureApps();
+    EXPECT_FALSE(state->largeFilesLoaded()) << "still looking";
+    EXPECT_FALSE(state->appsLoaded());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !state->isScanningLargeFiles() && !state->isScanningApps(); }));
+    EXPECT_TRUE(state->largeFilesLoaded());
+    EXPECT_TRUE(state->appsLoaded());
+}
+
 TEST_F(ScanTest, LoadersFillEmptyListsOnce) {
     openEverything();
     state->ensureApps();
