@@ -14,7 +14,10 @@
 #include "ui/theme/controls.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -101,6 +104,22 @@ LargeFileItem file(const QString& name, const QString& folder, qint64 bytes, con
     return item;
 }
 
+// The ask-first sheet's body when the home's backup preferences name a date.
+void renderAskFirstWithKnownBackup(Appearance appearance, AppState& state) {
+    const QString preferences = QDir::homePath() + QStringLiteral("/Library/Preferences/com.apple.TimeMachine.plist");
+    QDir().mkpath(QFileInfo(preferences).absolutePath());
+    QFile file(preferences);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                              "<key>LastDestinationBackupDate</key><date>%1</date></dict></plist>")
+                   .arg(QDateTime::currentDateTimeUtc().addDays(-3).toString(Qt::ISODate))
+                   .toUtf8());
+    file.close();
+    render(appearance, "ask_first_backup", state, [](SheetPresenter& p) { p.presentAskFirstConfirm(2, {}); });
+    QFile::remove(preferences);
+}
+
 void renderAll(Appearance appearance, AppState& state) {
     const QString stored = appearance == Appearance::dark ? "dark" : "light";
     SettingsStore::update([&](AppSettings& s) {
@@ -183,7 +202,9 @@ void renderAll(Appearance appearance, AppState& state) {
     render(appearance, "rules", state, [](SheetPresenter& p) { p.present(SheetKind::rules); });
     render(appearance, "ask_first_1", state, [](SheetPresenter& p) { p.presentAskFirstConfirm(1, {}); });
     render(appearance, "ask_first_3", state, [](SheetPresenter& p) { p.presentAskFirstConfirm(3, {}); });
+    renderAskFirstWithKnownBackup(appearance, state);
     render(appearance, "moving", state, [](SheetPresenter& p) { p.presentMovingToTrash(4'212'000'000); });
+    render(appearance, "moving_zero", state, [](SheetPresenter& p) { p.presentMovingToTrash(0); });
     render(appearance, "quick_look", state,
            [](SheetPresenter& p) { p.presentQuickLook(file("Holiday.mov", "~/Movies", 2'400'000'000, "3 months")); });
     render(appearance, "quick_look_long", state, [](SheetPresenter& p) {
