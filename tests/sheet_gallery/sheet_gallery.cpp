@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/settings_store.h"
+#include "support/seeded_home.h"
 #include "support/shot_folder.h"
 #include "support/temp_home.h"
 #include "ui/sheets/onboarding_controller.h"
@@ -16,8 +17,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -104,22 +103,6 @@ LargeFileItem file(const QString& name, const QString& folder, qint64 bytes, con
     return item;
 }
 
-// The ask-first sheet's body when the home's backup preferences name a date.
-void renderAskFirstWithKnownBackup(Appearance appearance, AppState& state) {
-    const QString preferences = QDir::homePath() + QStringLiteral("/Library/Preferences/com.apple.TimeMachine.plist");
-    QDir().mkpath(QFileInfo(preferences).absolutePath());
-    QFile file(preferences);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                              "<key>LastDestinationBackupDate</key><date>%1</date></dict></plist>")
-                   .arg(QDateTime::currentDateTimeUtc().addDays(-3).toString(Qt::ISODate))
-                   .toUtf8());
-    file.close();
-    render(appearance, "ask_first_backup", state, [](SheetPresenter& p) { p.presentAskFirstConfirm(2, {}); });
-    QFile::remove(preferences);
-}
-
 void renderAll(Appearance appearance, AppState& state) {
     const QString stored = appearance == Appearance::dark ? "dark" : "light";
     SettingsStore::update([&](AppSettings& s) {
@@ -202,7 +185,10 @@ void renderAll(Appearance appearance, AppState& state) {
     render(appearance, "rules", state, [](SheetPresenter& p) { p.present(SheetKind::rules); });
     render(appearance, "ask_first_1", state, [](SheetPresenter& p) { p.presentAskFirstConfirm(1, {}); });
     render(appearance, "ask_first_3", state, [](SheetPresenter& p) { p.presentAskFirstConfirm(3, {}); });
-    renderAskFirstWithKnownBackup(appearance, state);
+    // The body when a last backup is known.
+    testing_support::setLastBackup(QDateTime::currentDateTimeUtc().addDays(-3));
+    render(appearance, "ask_first_backup", state, [](SheetPresenter& p) { p.presentAskFirstConfirm(2, {}); });
+    testing_support::setLastBackup(std::nullopt);
     render(appearance, "moving", state, [](SheetPresenter& p) { p.presentMovingToTrash(4'212'000'000); });
     render(appearance, "moving_zero", state, [](SheetPresenter& p) { p.presentMovingToTrash(0); });
     render(appearance, "quick_look", state,

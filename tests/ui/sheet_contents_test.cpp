@@ -3,6 +3,7 @@
 #include "pixels.h"
 #include "platform/ui/symbol_image_view.h"
 #include "sheet_fixture.h"
+#include "support/seeded_home.h"
 #include "ui/sheets/ask_first_confirm_controller.h"
 #include "ui/sheets/brand_icon_view.h"
 #include "ui/sheets/moving_to_trash_controller.h"
@@ -11,8 +12,6 @@
 #include "ui/sheets/simple_sheet_controller.h"
 #include "ui/theme/theme.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
@@ -177,8 +176,6 @@ TEST_F(SheetTest, TheMovingSheetDrawsItsWholeBodyForEverySize) {
 }
 
 TEST_F(SheetTest, TheAskFirstSheetDrawsItsWholeBodyWithOrWithoutAKnownBackup) {
-    const QString preferences = home.file(QStringLiteral("Library/Preferences/com.apple.TimeMachine.plist"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(preferences).absolutePath()));
     const QDateTime now = QDateTime::currentDateTimeUtc();
     // Absent: no backup known; then backups of every age the text can name.
     const QList<std::optional<QDateTime>> backups = {
@@ -186,15 +183,7 @@ TEST_F(SheetTest, TheAskFirstSheetDrawsItsWholeBodyWithOrWithoutAKnownBackup) {
         now.addDays(-45), now.addDays(-200), now.addDays(-400),      now.addDays(-3000),
     };
     for (const std::optional<QDateTime>& backup : backups) {
-        QFile::remove(preferences);
-        if (backup) {
-            QFile file(preferences);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                                      "<key>LastDestinationBackupDate</key><date>%1</date></dict></plist>")
-                           .arg(backup->toString(Qt::ISODate))
-                           .toUtf8());
-        }
+        testing_support::setLastBackup(backup);
         const QString body = TimeMachineProbe::askConfirmSheetBody();
         ASSERT_EQ(body.startsWith(QStringLiteral("Your last Time Machine backup was ")), backup.has_value())
             << body.toStdString();
