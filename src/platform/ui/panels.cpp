@@ -16,7 +16,7 @@ std::function<std::optional<QString>(const Panels::Request&)>& testAnswerer() {
 
 // Qt has no mode for "one existing file or folder": in ExistingFile mode, Open
 // on a folder enters it. Here Open chooses a selected or typed folder; a double
-// click (or Return in the list) still enters it, and ".." still goes up.
+// click still enters it, and ".." still goes up.
 class FileOrFolderDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -25,7 +25,7 @@ public:
         const QStringList files = selectedFiles();
         const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const bool goesUp = name && name->text() == QLatin1String("..");
-        if (fileMode() == ExistingFile && files.size() == 1 && !goesUp && QFileInfo(files.first()).isDir()) {
+        if (files.size() == 1 && !goesUp && QFileInfo(files.first()).isDir()) {
             QDialog::accept();
             return;
         }
