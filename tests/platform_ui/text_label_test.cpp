@@ -51,6 +51,20 @@ TEST(TextLabel, WrapsWordsWithoutLimitOrUpToTheLineLimit) {
     EXPECT_TRUE(two[1].endsWith(kEllipsis));
 }
 
+// A box layout asks an aligned item's height for the box's whole width; the
+// label is laid out no wider than its own width, so that width decides.
+TEST(TextLabel, IsAsTallAsItsTextNeedsAtTheWidthItWillHave) {
+    TextLabel label(QStringLiteral("4.21 GB is being moved. You can undo it right after."));
+    label.setFont(Fonts::system(13.5));
+    label.setLineBreak(TextLabel::LineBreak::wordWrap);
+    label.setMaximumLines(0);
+    const int oneLine = label.heightForWidth(2000);
+    label.setFixedWidth(300);
+    ASSERT_EQ(label.visibleLines(300).size(), 2);
+    EXPECT_EQ(label.heightForWidth(344), 2 * oneLine);
+    EXPECT_GT(label.heightForWidth(120), 2 * oneLine); // a narrower offer still counts
+}
+
 TEST(TextLabel, CutsTheLastOfTwoWrappedLinesInTheMiddleKeepingTheEnd) {
     const QString name = QStringLiteral("A very long recording of the quarterly planning meeting with everyone "
                                         "from every team in the building final-final-v7.mov");

@@ -79,7 +79,9 @@ bool TextLabel::hasHeightForWidth() const { return m_lineBreak == LineBreak::wor
 int TextLabel::heightForWidth(int width) const {
     if (m_lineBreak != LineBreak::wordWrap)
         return int(lineHeight());
-    const auto lines = visibleLines(width);
+    // A layout may offer more than the label's fixed or maximum width (an
+    // aligned item in a wider box); it is laid out no wider than that.
+    const auto lines = visibleLines(std::min(width, maximumWidth()));
     return int(std::max<qsizetype>(1, lines.size()) * lineHeight());
 }
 
