@@ -24,9 +24,9 @@ inline constexpr double measureTimeout = 4.0;
 
 // Synchronous; runs on the caller's thread and calls `onProgress` there after
 // every candidate and once more at the end. An empty `home` means the current
-// user's home folder. Findings come largest first. Once `stop` is requested
-// the scan ends within one polling step of the measuring tool, with no
-// findings and no further report.
+// user's home folder. Findings come largest first. A request on `stop` while
+// it measures ends the scan within one polling step of the measuring tool,
+// with no findings and no further report.
 QList<CacheItem> scan(const QString& home, bool includeEveryday, bool includeBuilders, bool includeBackups,
                       const NeverTouch::ProtectedPaths& protectedPaths, const ProgressHandler& onProgress = {},
                       std::stop_token stop = {});

@@ -238,6 +238,8 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
     addSlice(MapArea::system, systemArea, systemParts);
     addSlice(MapArea::free, disk.free, {});
 
+    if (stop.stop_requested())
+        return {};
     report(1.0, QStringLiteral("Disk map"));
     return result;
 }
