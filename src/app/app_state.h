@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class AppStateTestAccess;
 class LargeFileRemoval;
@@ -176,6 +177,16 @@ public:
     // Takes its own copy: the caller may pass a row of apps(), which this removes.
     void uninstallApp(AppLeftover app, RemovalCompletion completion);
 
+    // ---- Quitting ----
+    // Winds the background work down for the end of the run. A scan, a
+    // storage-map measurement or a list load stops at once (its child
+    // processes end with it) and what it found is dropped, so nothing
+    // half-done is stored. A cleanup or a large-file removal stops after the
+    // item in hand and reports what moved through its usual completion, which
+    // records and saves the history. No scan, load or cleanup starts afterwards.
+    void stopForQuit();
+    bool isStoppingForQuit() const { return m_quit.stop_requested(); }
+
 private:
     friend class AppStateTestAccess;
 
@@ -223,6 +234,8 @@ private:
     bool m_largeFilesLoaded = false;
     bool m_appsLoaded = false;
     int m_largeFileRemovals = 0; // in flight
+    // Requested once, when the application is about to quit.
+    std::stop_source m_quit;
 
     MainHop m_hop;
 };

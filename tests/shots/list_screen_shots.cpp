@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
 
     AppServices services = AppServices::live();
     const QList<AppLeftover> apps = fakeApps(home);
-    services.scanApps = [apps](const QString&) { return apps; };
+    services.scanApps = [apps](const QString&, std::stop_token) { return apps; };
     AppState state(services);
 
     // Large & Old Files: the real large-file search over the seeded home.

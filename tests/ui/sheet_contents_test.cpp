@@ -86,6 +86,11 @@ TEST_F(SheetTest, EveryInformationAndCleanupSheetIsReadableInBothAppearances) {
                 }
                 EXPECT_GE(best, 4.5) << c.name << (appearance == Appearance::light ? " light: " : " dark: ")
                                      << label->text().toStdString();
+                // Every line of it shows: none is cut off below.
+                if (label->hasHeightForWidth()) {
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                        << c.name << ": " << label->text().toStdString();
+                }
                 ++measured;
             }
             EXPECT_GE(measured, 2) << c.name;
