@@ -207,8 +207,8 @@ int main(int argc, char** argv) {
     // Lists whose look has ended with nothing, as the Apps list always does on
     // this platform.
     AppServices findNothing = services;
-    findNothing.scanLargeFiles = [](qint64, const QString&) { return QList<LargeFileItem>{}; };
-    findNothing.scanApps = [](const QString&) { return QList<AppLeftover>{}; };
+    findNothing.scanLargeFiles = [](qint64, const QString&, std::stop_token) { return QList<LargeFileItem>{}; };
+    findNothing.scanApps = [](const QString&, std::stop_token) { return QList<AppLeftover>{}; };
     UserDefaults::standard().remove(AppState::scanCacheKey); // the lists found above
     AppState nothingFound(findNothing);
     const auto afterTheLook = [](ScreenView* screen) {

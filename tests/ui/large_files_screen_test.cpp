@@ -80,7 +80,7 @@ TEST_F(LargeFilesScreenTest, EmptyStatesSayWhyTheListIsEmpty) {
 // Each look is held until the test lets it end with nothing.
 TEST_F(LargeFilesScreenTest, ALookThatFindsNothingSaysSoAndALookAgainSaysItIsLooking) {
     auto looks = std::make_shared<QSemaphore>();
-    services.scanLargeFiles = [looks](qint64, const QString&) {
+    services.scanLargeFiles = [looks](qint64, const QString&, std::stop_token) {
         looks->tryAcquire(1, 20000);
         return QList<LargeFileItem>{};
     };
