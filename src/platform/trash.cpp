@@ -493,20 +493,24 @@ QHash<QString, QString> findByOriginalPaths(const QStringList& originalPaths) {
 
     // Each volume Trash is read once, when some path first needs it.
     const QString homeReal = canonical(home);
-    QHash<QString, QList<Location>> trashesOfTop;
-    QHash<QString, QHash<QString, Match>> matchesOfTrash; // by the Trash's real folder
+    QHash<QString, QStringList> trashesOfTop;             // their real folders
+    QHash<QString, QHash<QString, Match>> matchesOfTrash; // by real folder
     const auto volumeMatch = [&](const QString& top, const QString& wantedPath) -> std::optional<QString> {
         auto trashes = trashesOfTop.find(top);
-        if (trashes == trashesOfTop.end())
-            trashes = trashesOfTop.insert(top, volumeTrashes(top));
-        for (const Location& trash : *trashes) {
-            const QString real = canonical(trash.dir);
-            if (real.isEmpty() || real == homeReal)
-                continue;
-            auto matches = matchesOfTrash.find(real);
-            if (matches == matchesOfTrash.end())
-                matches = matchesOfTrash.insert(real, newestIn(trash, wanted));
-            if (const auto match = matches->constFind(wantedPath); match != matches->cend())
+        if (trashes == trashesOfTop.end()) {
+            trashes = trashesOfTop.insert(top, {});
+            for (const Location& trash : volumeTrashes(top)) {
+                const QString real = canonical(trash.dir);
+                if (real.isEmpty() || real == homeReal)
+                    continue;
+                trashes->append(real);
+                if (!matchesOfTrash.contains(real))
+                    matchesOfTrash.insert(real, newestIn(trash, wanted));
+            }
+        }
+        for (const QString& real : *trashes) {
+            const QHash<QString, Match> matches = matchesOfTrash.value(real); // shared, not copied
+            if (const auto match = matches.constFind(wantedPath); match != matches.cend())
                 return match->path;
         }
         return std::nullopt;
