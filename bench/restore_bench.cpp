@@ -17,13 +17,16 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -51,11 +54,22 @@ QList<CacheItem> makeFindings(const QString& home, int count) {
     return findings;
 }
 
+// Holds the cache scan that a restore starts until the undo has been timed:
+// its end would otherwise land in the measured stretch of the main thread.
+struct ScanGate {
+    std::atomic<bool> closed = false;
+    QSemaphore open;
+};
+
 // The live Trash and engine, with probes that give the prepared findings at
 // once, so the scans around the measured steps cost nothing worth noting.
-AppServices services(const QList<CacheItem>& findings) {
+AppServices services(const QList<CacheItem>& findings, const std::shared_ptr<ScanGate>& gate) {
     AppServices s = AppServices::live();
-    s.scanCaches = [findings](const CacheScanOptions&, const AppServices::ScanProgressHandler&) { return findings; };
+    s.scanCaches = [findings, gate](const CacheScanOptions&, const AppServices::ScanProgressHandler&) {
+        if (gate->closed)
+            gate->open.acquire();
+        return findings;
+    };
     s.scanLargeFiles = [](qint64, const QString&) { return QList<LargeFileItem>(); };
     s.scanApps = [](const QString&) { return QList<AppLeftover>(); };
     s.measureStorageMap = [](const DiskInfo&, const AppServices::MapProgressHandler&, const std::function<void()>&) {
@@ -131,7 +145,8 @@ int main(int argc, char** argv) {
 
     std::vector<double> cleanups, undos, cleanupGaps, undoGaps, undoBusy;
     for (int round = 0; round < rounds; ++round) {
-        AppState state(services(findings));
+        const auto gate = std::make_shared<ScanGate>();
+        AppState state(services(findings, gate));
         QStringList toasts;
         QObject context;
         NotificationCenter::shared().addObserver(&context, Notifications::toast, [&](const QVariantMap& info) {
@@ -147,7 +162,10 @@ int main(int argc, char** argv) {
             runUntil([&] { state.performCleanup(true, [&] { cleaned = true; }); }, [&] { return cleaned; });
         const qsizetype moved = state.history().isEmpty() ? 0 : state.history().first().paths.size();
         const qsizetype before = toasts.size();
+        gate->closed = true;
         const Watch undo = runUntil([&] { state.undoLastCleanup(); }, [&] { return toasts.size() > before; });
+        gate->closed = false;
+        gate->open.release();
         const QString said = toasts.value(before);
         runUntil([] {}, [&] { return !state.isScanning(); });
         if (moved != items || !said.startsWith(QStringLiteral("Restored to the original locations")) ||
