@@ -4,11 +4,15 @@
 // (the gap between ticks of a 10 ms timer). On a busy machine a gap also holds
 // the time the thread waited for a processor, so the longest stretch of the
 // main thread's own processor time between two ticks is printed beside it.
-//   restore_bench [--items N] [--rounds R]
+// Then the same after a relaunch, from History, for a history whose Trash
+// places are lost, so that every item is looked up by its original path.
+//   restore_bench [--items N] [--rounds R] [--no-look-ups]
 #include "app/app_services.h"
 #include "app/app_state.h"
 #include "app/notifications.h"
+#include "engine/history_entry.h"
 #include "platform/notification_center.h"
+#include "platform/user_defaults.h"
 #include "support/measure.h"
 #include "support/synthetic_home.h"
 
@@ -123,18 +127,98 @@ Watch runUntil(const std::function<void()>& start, const std::function<bool()>& 
     return watch;
 }
 
+// One state on the prepared findings: the test-free way to put them in place
+// is a scan that finds them.
+class Run {
+public:
+    explicit Run(const QList<CacheItem>& findings) :
+        m_gate(std::make_shared<ScanGate>()), m_state(services(findings, m_gate)) {
+        NotificationCenter::shared().addObserver(&m_context, Notifications::toast, [this](const QVariantMap& info) {
+            m_toasts.append(info.value(Notifications::messageKey).toString());
+        });
+    }
+    ~Run() { NotificationCenter::shared().removeObserver(&m_context); }
+
+    AppState& state() { return m_state; }
+
+    void scan() {
+        runUntil([&] { m_state.startScan(); }, [&] { return !m_state.isScanning(); });
+    }
+    Watch clean() {
+        bool cleaned = false;
+        return runUntil([&] { m_state.performCleanup(true, [&] { cleaned = true; }); }, [&] { return cleaned; });
+    }
+    // Times `restore` to its toast; the scan the restore starts waits until then.
+    Watch restore(const std::function<void()>& restore, QString& said) {
+        const qsizetype before = m_toasts.size();
+        m_gate->closed = true;
+        const Watch watch = runUntil(restore, [&] { return m_toasts.size() > before; });
+        m_gate->closed = false;
+        m_gate->open.release();
+        said = m_toasts.value(before);
+        runUntil([] {}, [&] { return !m_state.isScanning(); });
+        return watch;
+    }
+
+private:
+    std::shared_ptr<ScanGate> m_gate;
+    AppState m_state;
+    QObject m_context;
+    QStringList m_toasts;
+};
+
+// The stored history with the Trash places of its newest entry forgotten, as
+// a history written by an older build, or kept while the Trash was tidied by
+// another tool, has them: each item must be looked up by its original path.
+void forgetTrashPlaces() {
+    QList<HistoryEntry> history =
+        decodeHistoryDocument(UserDefaults::standard().data(AppState::historyKey).value_or(QByteArray()))
+            .value_or(QList<HistoryEntry>());
+    if (!history.isEmpty())
+        history.first().trashPaths.clear();
+    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument(history));
+}
+
+void printRound(const char* what, int round, const Watch& cleanup, const Watch& restore) {
+    std::printf("Round %d, %s: cleanup %.0f ms (longest main-thread gap %.0f ms), restore %.0f ms (longest gap %.0f "
+                "ms, %.0f ms of it busy)\n",
+                round, what, cleanup.milliseconds, cleanup.longestGap, restore.milliseconds, restore.longestGap,
+                restore.longestBusy);
+}
+
+void printSummary(const char* what, const std::vector<Watch>& cleanups, const std::vector<Watch>& restores) {
+    std::vector<double> cleanupTimes, restoreTimes;
+    double gap = 0, busy = 0;
+    for (const Watch& w : cleanups)
+        cleanupTimes.push_back(w.milliseconds);
+    for (const Watch& w : restores) {
+        restoreTimes.push_back(w.milliseconds);
+        gap = std::max(gap, w.longestGap);
+        busy = std::max(busy, w.longestBusy);
+    }
+    const double cleanup = Measure::median(cleanupTimes), restore = Measure::median(restoreTimes);
+    std::printf("%s: cleanup %.0f ms, restore %.0f ms (medians); ratio %.2f (goal <= 2)\n", what, cleanup, restore,
+                restore / cleanup);
+    std::printf("%s: longest main-thread gap during the restore %.0f ms (goal <= 100), of which the thread's own "
+                "processor time %.0f ms\n",
+                what, gap, busy);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int items = 5000;
     int rounds = 3;
+    bool lookUps = true;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--items" && i + 1 < argc)
             items = std::max(1, QByteArray(argv[++i]).toInt());
         else if (arg == "--rounds" && i + 1 < argc)
             rounds = std::max(1, QByteArray(argv[++i]).toInt());
+        else if (arg == "--no-look-ups")
+            lookUps = false;
     }
     QTemporaryDir scratch(QDir::tempPath() + "/duskmere-restore-bench-XXXXXX");
     const QString home = scratch.path() + "/home";
@@ -142,58 +226,51 @@ int main(int argc, char** argv) {
     SyntheticHome::useAsHome(home);
     QCoreApplication app(argc, argv);
     const QList<CacheItem> findings = makeFindings(home, items);
+    std::printf("%d findings, one cache folder with one file each, in the real Trash of a temporary home\n", items);
 
-    std::vector<double> cleanups, undos, cleanupGaps, undoGaps, undoBusy;
-    for (int round = 0; round < rounds; ++round) {
-        const auto gate = std::make_shared<ScanGate>();
-        AppState state(services(findings, gate));
-        QStringList toasts;
-        QObject context;
-        NotificationCenter::shared().addObserver(&context, Notifications::toast, [&](const QVariantMap& info) {
-            toasts.append(info.value(Notifications::messageKey).toString());
-        });
-        runUntil([&] { state.startScan(); }, [&] { return !state.isScanning(); });
-        if (state.selected().size() != items) {
-            std::printf("The scan picked %lld of %d findings\n", qlonglong(state.selected().size()), items);
+    std::vector<Watch> cleanups, undos, lookUpCleanups, lookUpRestores;
+    for (int round = 1; round <= rounds; ++round) {
+        QString said;
+        {
+            // Undo right after the cleanup, the common case.
+            Run run(findings);
+            run.scan();
+            const Watch cleanup = run.clean();
+            const qsizetype moved = run.state().history().isEmpty() ? 0 : run.state().history().first().paths.size();
+            const Watch undo = run.restore([&] { run.state().undoLastCleanup(); }, said);
+            if (moved != items || !said.startsWith(QStringLiteral("Restored to the original locations")) ||
+                !run.state().history().isEmpty()) {
+                std::printf("Round %d went wrong: %lld moved; \"%s\"\n", round, qlonglong(moved), qPrintable(said));
+                return 1;
+            }
+            cleanups.push_back(cleanup);
+            undos.push_back(undo);
+            printRound("undo", round, cleanup, undo);
+        }
+        if (!lookUps)
+            continue;
+        Watch cleanup;
+        {
+            Run run(findings);
+            run.scan();
+            cleanup = run.clean();
+        }
+        // After a relaunch, from History, every item found by its original path.
+        forgetTrashPlaces();
+        Run run(findings);
+        const QUuid id = run.state().history().value(0).id;
+        const Watch restore = run.restore([&] { run.state().restoreHistoryEntry(id); }, said);
+        if (!said.startsWith(QStringLiteral("Restored to the original locations")) ||
+            !run.state().history().isEmpty()) {
+            std::printf("Round %d went wrong: \"%s\"\n", round, qPrintable(said));
             return 1;
         }
-        bool cleaned = false;
-        const Watch cleanup =
-            runUntil([&] { state.performCleanup(true, [&] { cleaned = true; }); }, [&] { return cleaned; });
-        const qsizetype moved = state.history().isEmpty() ? 0 : state.history().first().paths.size();
-        const qsizetype before = toasts.size();
-        gate->closed = true;
-        const Watch undo = runUntil([&] { state.undoLastCleanup(); }, [&] { return toasts.size() > before; });
-        gate->closed = false;
-        gate->open.release();
-        const QString said = toasts.value(before);
-        runUntil([] {}, [&] { return !state.isScanning(); });
-        if (moved != items || !said.startsWith(QStringLiteral("Restored to the original locations")) ||
-            !state.history().isEmpty()) {
-            std::printf("Round %d went wrong: %lld moved; \"%s\"\n", round + 1, qlonglong(moved), qPrintable(said));
-            return 1;
-        }
-        cleanups.push_back(cleanup.milliseconds);
-        undos.push_back(undo.milliseconds);
-        cleanupGaps.push_back(cleanup.longestGap);
-        undoGaps.push_back(undo.longestGap);
-        undoBusy.push_back(undo.longestBusy);
-        std::printf("Round %d: cleanup %.0f ms (longest main-thread gap %.0f ms), undo %.0f ms (longest gap %.0f ms, "
-                    "%.0f ms of it busy)\n",
-                    round + 1, cleanup.milliseconds, cleanup.longestGap, undo.milliseconds, undo.longestGap,
-                    undo.longestBusy);
-        NotificationCenter::shared().removeObserver(&context);
+        lookUpCleanups.push_back(cleanup);
+        lookUpRestores.push_back(restore);
+        printRound("restore by original path", round, cleanup, restore);
     }
-
-    const double cleanup = Measure::median(cleanups), undo = Measure::median(undos);
-    const double gap = *std::max_element(undoGaps.begin(), undoGaps.end());
-    std::printf("Cleanup of %d findings to the Trash (median of %d): %.0f ms\n", items, rounds, cleanup);
-    std::printf("Undo of that cleanup, to its toast (median):       %.0f ms\n", undo);
-    std::printf("Ratio undo / cleanup: %.2f (goal <= 2)\n", undo / cleanup);
-    std::printf("Longest main-thread gap during an undo: %.0f ms (goal <= 100)\n", gap);
-    std::printf("Longest main-thread processor time between two ticks during an undo: %.0f ms\n",
-                *std::max_element(undoBusy.begin(), undoBusy.end()));
-    std::printf("Longest main-thread gap during a cleanup: %.0f ms\n",
-                *std::max_element(cleanupGaps.begin(), cleanupGaps.end()));
+    printSummary("Undo", cleanups, undos);
+    if (lookUps)
+        printSummary("Restore by original path", lookUpCleanups, lookUpRestores);
     return 0;
 }
