@@ -79,8 +79,11 @@ struct AppServices {
     std::function<QDateTime()> now;
     std::function<QString()> homeDirectory;
     // Shows one modal alert and returns when the user has closed it. Without a
-    // presenter (headless), the alert is skipped.
-    std::function<void(const QString& message, const QString& informative)> presentAlert;
+    // presenter (headless), the alert is skipped. `details` (may be empty) is
+    // the alert's longer text, shown on request.
+    using AlertPresenter =
+        std::function<void(const QString& message, const QString& informative, const QString& details)>;
+    AlertPresenter presentAlert;
 
     // The real engine probes, Trash and clock.
     static AppServices live();

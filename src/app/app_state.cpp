@@ -6,6 +6,7 @@
 // some fifty, which is why this file runs past 450 lines.
 #include "app/app_state.h"
 
+#include "app/failure_alert.h"
 #include "app/finding_removal.h"
 #include "app/large_file_removal.h"
 #include "app/notifications.h"
@@ -48,7 +49,7 @@ const QList<TrashRecord>& AppState::lastTrash() const {
 
 qint64 AppState::lastCleanupBytes() const { return m_removals.undo() ? m_removals.undo()->bytes : 0; }
 
-void AppState::setAlertPresenter(std::function<void(const QString&, const QString&)> presenter) {
+void AppState::setAlertPresenter(AppServices::AlertPresenter presenter) {
     m_services.presentAlert = std::move(presenter);
 }
 
@@ -176,7 +177,13 @@ void AppState::toggleInspector() {
     post();
 }
 
-void AppState::showToast(const QString& message, bool undo) { Notifications::postToast(message, undo); }
+void AppState::showToast(const QString& message, bool undo) {
+    Notifications::postToast(message, undo);
+    // A history save fails in the step that ends with its removal's or
+    // restore's own toast; told after it, the failure is what stays on screen.
+    if (const std::optional<QString> reason = m_removals.takeUntoldSaveFailure())
+        Notifications::postToast(AppFormat::withReason(QStringLiteral("Couldn’t save the history: "), *reason));
+}
 
 void AppState::showSheet(SheetKind kind) { Notifications::postShowSheet(kind); }
 
@@ -435,9 +442,10 @@ void AppState::finishCleanup(const QList<CacheItem>& picked, const FindingRemova
     // would bring back an earlier, unrelated removal.
     showToast(QStringLiteral("Moved ") + AppFormat::bytes(result.total) + QStringLiteral(" to the Trash."),
               !result.records.isEmpty());
-    if (!result.failures.isEmpty() && m_services.presentAlert)
-        m_services.presentAlert(QStringLiteral("Some items could not be deleted"),
-                                result.failures.join(QLatin1Char('\n')));
+    if (!result.failures.isEmpty() && m_services.presentAlert) {
+        const FailureAlert alert = FailureAlert::forCleanup(result.failures);
+        m_services.presentAlert(alert.message, alert.informative, alert.details);
+    }
     if (completion)
         completion();
 }

@@ -70,7 +70,7 @@ public:
     AppState& operator=(const AppState&) = delete;
 
     // Installs the modal alert used when part of a cleanup fails.
-    void setAlertPresenter(std::function<void(const QString& message, const QString& informative)> presenter);
+    void setAlertPresenter(AppServices::AlertPresenter presenter);
 
     // ---- Fields the window reads ----
     AppScreen screen() const { return m_screen; }
@@ -130,6 +130,8 @@ public:
     void clearPicks();
     void toggleSidebar();
     void toggleInspector();
+    // A history that could not be saved is told right after the toast it
+    // comes with (the removal's or restore's own), once per run of failures.
     void showToast(const QString& message, bool undo = false);
     void showSheet(SheetKind kind);
     void showQuickLook(const LargeFileItem& file);

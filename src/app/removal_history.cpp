@@ -4,6 +4,7 @@
 #include "platform/user_defaults.h"
 
 #include <algorithm>
+#include <utility>
 
 RemovalHistory::RemovalHistory(QString key) : m_key(std::move(key)) {}
 
@@ -25,7 +26,18 @@ void RemovalHistory::load() {
     }
 }
 
-void RemovalHistory::save() const { UserDefaults::standard().setData(m_key, encodeHistoryDocument(m_entries)); }
+void RemovalHistory::save() {
+    const std::optional<QString> failure = UserDefaults::standard().setData(m_key, encodeHistoryDocument(m_entries));
+    if (failure && !m_saveFailing)
+        m_untoldSaveFailure = failure;
+    else if (!failure)
+        m_untoldSaveFailure.reset(); // everything is stored after all
+    m_saveFailing = failure.has_value();
+}
+
+std::optional<QString> RemovalHistory::takeUntoldSaveFailure() {
+    return std::exchange(m_untoldSaveFailure, std::nullopt);
+}
 
 std::optional<HistoryEntry> RemovalHistory::entry(const QUuid& id) const {
     const auto found =

@@ -34,7 +34,12 @@ public:
     // empty and is kept aside; entries sharing an id get ids of their own,
     // since a restore removes its entry by id.
     void load();
-    void save() const;
+    // Stores the whole history. When the preferences cannot take it, memory
+    // keeps it all (the next save writes it) and the reason waits to be told.
+    void save();
+    // The reason a save failed, once: nothing more is told until a save has
+    // succeeded again, so a run of failing saves is told only once.
+    std::optional<QString> takeUntoldSaveFailure();
 
     const QList<HistoryEntry>& entries() const { return m_entries; }
     const std::optional<Undo>& undo() const { return m_undo; }
@@ -72,4 +77,6 @@ private:
     QList<HistoryEntry> m_entries;
     std::optional<Undo> m_undo;
     QSet<QUuid> m_restoring;
+    bool m_saveFailing = false;
+    std::optional<QString> m_untoldSaveFailure;
 };

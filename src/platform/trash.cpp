@@ -1,4 +1,5 @@
 #include "platform/trash.h"
+#include "platform/atomic_file.h"
 #include "platform/file_services.h"
 #include "platform/trash_info.h"
 
@@ -236,20 +237,6 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to) {
     return error;
 }
 
-// 0, or an errno value; the whole of `bytes` is written and on disk.
-int writeAllAndSync(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        done += n;
-    }
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
 // Creates info/NAME.trashinfo for a NAME not taken in files/ either (O_EXCL, a
 // bounded number of tries) and moves the item to files/NAME; a record whose
 // move failed is removed again.
@@ -283,8 +270,7 @@ MoveResult moveInto(const Location& trash, const QString& item, const QString& o
             dropRecord();
             continue;
         }
-        const int written = writeAllAndSync(fd, record);
-        ::close(fd);
+        const int written = AtomicFile::writeSyncAndClose(fd, record);
         if (written != 0) {
             dropRecord();
             result.error = QStringLiteral("The Trash record could not be written: ") + errorText(written);

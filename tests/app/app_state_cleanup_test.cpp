@@ -1,6 +1,7 @@
 #include "app/app_state_fixture.h"
 #include "engine/app_format.h"
 #include "platform/trash.h"
+#include "support/full_disk.h"
 
 #include <QThread>
 
@@ -22,8 +23,10 @@ protected:
     void SetUp() override {
         AppStateTest::SetUp();
         make();
-        state->setAlertPresenter(
-            [this](const QString& message, const QString& informative) { alerts.append(message + "|" + informative); });
+        state->setAlertPresenter([this](const QString& message, const QString& informative, const QString& details) {
+            alerts.append(message + "|" + informative);
+            alertDetails.append(details);
+        });
         A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Xcode", 5000, CacheSafety::askFirst)});
         spy.clear();
     }
@@ -79,6 +82,7 @@ protected:
     }
 
     QStringList alerts;
+    QStringList alertDetails;
     qsizetype completionSawAlerts = -1;
     qsizetype toastsBefore = 0;
 };
@@ -136,6 +140,24 @@ TEST_F(CleanupTest, WhenEveryMoveFailsNothingIsRecordedAndUndoIsNotOffered) {
     EXPECT_EQ(alerts.size(), 1);
 }
 
+TEST_F(CleanupTest, AnAlertOfManyFailuresListsTenAndKeepsEveryLineInItsDetails) {
+    QList<CacheItem> many;
+    QStringList lines;
+    for (int i = 0; i < 13; ++i) {
+        many.append(cache("Cache " + QString::number(i), 1000 + i));
+        world->refusedPaths.append(many.last().path);
+        lines.append(many.last().name + ": Refused: " + many.last().path);
+    }
+    A::setItems(*state, many);
+    A::setSelected(*state, {});
+    state->selectSafeOnly();
+    clean();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0], "Some items could not be deleted|" + lines.mid(0, 10).join('\n') + "\n…and 3 more.");
+    EXPECT_EQ(alertDetails[0], lines.join('\n'));
+    EXPECT_EQ(completionSawAlerts, 1);
+}
+
 TEST_F(CleanupTest, APathProtectedAfterTheScanIsRefused) {
     SettingsStore::update([&](AppSettings& s) { s.addProtectedPath(item("Chrome").path + "/"); });
     pick({"Chrome", "Slack"});
@@ -182,6 +204,51 @@ TEST_F(CleanupTest, SummariesAndTheHundredEntryCap) {
     EXPECT_EQ(state->history().size(), 100);
     EXPECT_EQ(state->history().first().summary, "newest");
     EXPECT_EQ(state->history().last().summary, "A, B, 1 more");
+}
+
+// A full disk refuses the history: memory keeps every entry, the user is told
+// once until a save succeeds, and the next save that fits stores it all,
+// together with a settings change the disk refused meanwhile.
+TEST_F(CleanupTest, AHistoryTheDiskRefusesIsToldOnceAndSavedByTheNextChange) {
+    const QString file = UserDefaults::standardFilePath();
+    const QString kept = home.file("Library/Caches/Keep");
+    const QString told = "Couldn’t save the history: File too large.";
+    state->saveHistory();
+    const QByteArray stored = contents(file);
+    {
+        const testing_support::FileSizeLimit full(stored.size());
+        pick({"Chrome"});
+        clean();
+        state->protectPath(kept);
+        pick({"Slack"});
+        clean();
+    }
+    EXPECT_EQ(spy.toasts(), QStringList({"Moved " + AppFormat::bytes(3000) + " to the Trash.", told,
+                                         "Protected. Duskmere will skip it from now on.",
+                                         "Moved " + AppFormat::bytes(2000) + " to the Trash."}));
+    EXPECT_EQ(contents(file), stored);
+    ASSERT_EQ(state->history().size(), 2);
+    EXPECT_EQ(state->history().at(1).summary, "Chrome");
+    EXPECT_TRUE(SettingsStore::current().protectedPaths.contains(kept));
+
+    spy.clear();
+    pick({"Xcode"});
+    clean();
+    EXPECT_EQ(spy.toasts(), QStringList({"Moved " + AppFormat::bytes(5000) + " to the Trash."}));
+    const UserDefaults reloaded(file);
+    const std::optional<QList<HistoryEntry>> saved = decodeHistoryDocument(*reloaded.data(AppState::historyKey));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, state->history());
+    EXPECT_EQ(saved->size(), 3);
+    EXPECT_TRUE(AppSettings::decode(*reloaded.data(SettingsStore::preferenceKey))->protectedPaths.contains(kept));
+
+    // Told again once a save has succeeded in between, here after a restore.
+    const testing_support::FileSizeLimit fullAgain(stored.size());
+    undo();
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().mid(1),
+              QStringList({"Restored to the original locations · " + AppFormat::bytes(5000) + ".", told}));
+    EXPECT_EQ(state->history().size(), 2);
 }
 
 TEST_F(CleanupTest, UndoRightAfterLaunchHasNothingToUndo) {

@@ -1,4 +1,5 @@
 #include "delegate_fixture.h"
+#include "support/offscreen_screen.h"
 
 #include "engine/app_format.h"
 #include "platform/session_bus.h"
@@ -20,6 +21,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QTest>
 
@@ -51,6 +54,50 @@ TEST_F(DelegateTest, OpensOneDarkCentredWindowWithTheContentAtItsSize) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_NEAR(window->geometry().center().x(), screen.center().x(), 2);
     EXPECT_NEAR(window->geometry().center().y(), screen.center().y(), 2);
+}
+
+// Each screen size runs in a fresh copy of this test program, since the
+// offscreen platform's screen is fixed when the application starts.
+TEST_F(DelegateTest, TheWindowFitsTheWorkAreaOfASmallScreen) {
+    const QByteArray screenInChild = qgetenv("DUSKMERE_TEST_SCREEN");
+    if (screenInChild.isEmpty()) {
+        for (const QSize screen : {QSize(1366, 768), QSize(1280, 720), QSize(1024, 600), QSize(2560, 1440)}) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", QString::fromLocal8Bit(testing_support::offscreenPlatform(screen)));
+            env.insert("DUSKMERE_TEST_SCREEN", QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()));
+            QProcess child;
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_filter=DelegateTest.TheWindowFitsTheWorkAreaOfASmallScreen"});
+            ASSERT_TRUE(child.waitForFinished(60000)) << screen.width();
+            EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+        }
+        return;
+    }
+    launch();
+    MainWindow* window = delegate->window();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(QStringLiteral("%1x%2").arg(available.width()).arg(available.height()), screenInChild);
+    const QSize content = delegate->mainController()->size();
+    const QRect frame = window->frameGeometry();
+    const int menuBar = window->menuBar()->height();
+    if (available.width() >= 1280 && available.height() >= 800 + menuBar) {
+        // Room enough: nothing changes.
+        EXPECT_EQ(content, QSize(1280, 800));
+    } else if (available.height() >= 640 + menuBar) {
+        EXPECT_TRUE(available.contains(frame)) << frame.width() << "x" << frame.height();
+        EXPECT_GE(content.width(), 980);
+        EXPECT_GE(content.height(), 640);
+    } else {
+        // Too small even for the minimum: the title bar stays on the screen.
+        EXPECT_EQ(content.height(), 640);
+        EXPECT_EQ(frame.top(), available.top());
+        EXPECT_LE(frame.width(), available.width());
+        return;
+    }
+    EXPECT_NEAR(frame.center().x(), available.center().x(), 2);
+    EXPECT_NEAR(frame.center().y(), available.center().y(), 2);
 }
 
 TEST_F(DelegateTest, TheMenuBarHoldsTheSixMenusWithTheirKeys) {
@@ -134,7 +181,42 @@ TEST_F(DelegateTest, KeysReachTheirActions) {
     EXPECT_TRUE(state->sidebarHidden());
     QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(state->selected().isEmpty());
-    // Ctrl+Z is the text field's Undo, never Undo Last Cleanup.
+}
+
+TEST_F(DelegateTest, CtrlZUndoesTheLastCleanupUnlessTheSearchFieldIsBeingEdited) {
+    const CacheItem a = fileFinding("Alpha", 3'000'000);
+    world->findings = {a};
+    launch();
+    MainWindow* window = delegate->window();
+    QLineEdit* field = delegate->mainController()->searchPill()->field();
+
+    // Nothing recorded yet: the same answer as the menu item.
+    spy.clear();
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(spy.toasts(), QStringList{"Nothing to undo."});
+
+    state->navigate(AppScreen::clean);
+    delegate->mainController()->requestCleanup();
+    ASSERT_TRUE(waitUntil([&] { return state->history().size() == 1 && !state->isCleaning(); }));
+    ASSERT_FALSE(QFileInfo::exists(a.path));
+
+    // In the search field, Ctrl+Z is the field's own Undo.
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("npm"));
+    QApplication::processEvents();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(state->history().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(a.path));
+
+    // Elsewhere, it brings the cleanup back.
+    delegate->mainController()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(a.path) && state->history().isEmpty(); }));
+
+    // Blocked like the menu item while a sheet is up.
+    item("About Duskmere")->trigger();
     spy.clear();
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(spy.toasts().isEmpty());

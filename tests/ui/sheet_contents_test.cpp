@@ -126,7 +126,7 @@ TEST(SheetTexts, InformationSheetsHoldTheirFixedTexts) {
     EXPECT_FALSE(SimpleSheetTexts::help().body.endsWith('\n'));
     const QStringList keys = SimpleSheetTexts::keys().body.split('\n');
     ASSERT_EQ(keys.size(), 9);
-    EXPECT_EQ(keys[0], QStringLiteral("Overview to History   Ctrl+1 – Ctrl+9"));
+    EXPECT_EQ(keys[0], QStringLiteral("Overview to History   Ctrl+1 – Ctrl+7"));
     EXPECT_EQ(keys[2], QStringLiteral("Undo last cleanup   Ctrl+Z"));
     EXPECT_EQ(keys[3], QStringLiteral("Select Safe only   Ctrl+Shift+S"));
     EXPECT_EQ(keys[7], QStringLiteral("Show or hide sidebar   Ctrl+Alt+S"));

@@ -55,8 +55,8 @@ QMessageBox* makeAlert(QWidget* window, const QString& message, const QString& i
 
 void Panels::chooseExisting(QWidget* window, Choose what, PathAnswer done) {
     if (auto& answer = testAnswerer()) {
-        done(
-            answer({what == Choose::folder ? Request::Kind::chooseFolder : Request::Kind::chooseFileOrFolder, {}, {}}));
+        done(answer(
+            {what == Choose::folder ? Request::Kind::chooseFolder : Request::Kind::chooseFileOrFolder, {}, {}, {}}));
         return;
     }
     QFileDialog* dialog = makeDialog(window);
@@ -73,7 +73,7 @@ void Panels::chooseExisting(QWidget* window, Choose what, PathAnswer done) {
 
 void Panels::chooseSaveLocation(QWidget* window, const QString& defaultName, const QString& folder, PathAnswer done) {
     if (auto& answer = testAnswerer()) {
-        done(answer({Request::Kind::save, defaultName, folder}));
+        done(answer({Request::Kind::save, defaultName, folder, {}}));
         return;
     }
     QFileDialog* dialog = makeDialog(window);
@@ -84,16 +84,18 @@ void Panels::chooseSaveLocation(QWidget* window, const QString& defaultName, con
     openDialog(dialog, std::move(done));
 }
 
-void Panels::showAlert(QWidget* window, const QString& message, const QString& informative,
+void Panels::showAlert(QWidget* window, const QString& message, const QString& informative, const QString& details,
                        std::function<void()> done) {
     if (auto& answer = testAnswerer()) {
-        answer({Request::Kind::alert, message, informative});
+        answer({Request::Kind::alert, message, informative, details});
         if (done)
             done();
         return;
     }
     QMessageBox* box = makeAlert(window, message, informative);
     box->setStandardButtons(QMessageBox::Ok);
+    if (!details.isEmpty())
+        box->setDetailedText(details);
     QObject::connect(box, &QMessageBox::finished, box, [done](int) {
         if (done)
             done();
@@ -104,7 +106,7 @@ void Panels::showAlert(QWidget* window, const QString& message, const QString& i
 void Panels::confirm(QWidget* window, const QString& message, const QString& informative, const QString& confirmTitle,
                      std::function<void(bool)> done) {
     if (auto& answer = testAnswerer()) {
-        done(answer({Request::Kind::confirm, message, informative}).has_value());
+        done(answer({Request::Kind::confirm, message, informative, {}}).has_value());
         return;
     }
     QMessageBox* box = makeAlert(window, message, informative);

@@ -45,6 +45,8 @@ public:
     void bringToFront();
 
 private:
+    // Default size, centred; fitted to a work area smaller than that.
+    void placeWindow();
     bool windowShouldClose();
     void quitWhenSettled();
     void finishQuit();
