@@ -69,16 +69,15 @@ struct ScanGate {
 // once, so the scans around the measured steps cost nothing worth noting.
 AppServices services(const QList<CacheItem>& findings, const std::shared_ptr<ScanGate>& gate) {
     AppServices s = AppServices::live();
-    s.scanCaches = [findings, gate](const CacheScanOptions&, const AppServices::ScanProgressHandler&) {
+    s.scanCaches = [findings, gate](const CacheScanOptions&, const AppServices::ScanProgressHandler&, std::stop_token) {
         if (gate->closed)
             gate->open.acquire();
         return findings;
     };
-    s.scanLargeFiles = [](qint64, const QString&) { return QList<LargeFileItem>(); };
-    s.scanApps = [](const QString&) { return QList<AppLeftover>(); };
-    s.measureStorageMap = [](const DiskInfo&, const AppServices::MapProgressHandler&, const std::function<void()>&) {
-        return QList<MapSlice>();
-    };
+    s.scanLargeFiles = [](qint64, const QString&, std::stop_token) { return QList<LargeFileItem>(); };
+    s.scanApps = [](const QString&, std::stop_token) { return QList<AppLeftover>(); };
+    s.measureStorageMap = [](const DiskInfo&, const AppServices::MapProgressHandler&, const std::function<void()>&,
+                             std::stop_token) { return QList<MapSlice>(); };
     return s;
 }
 

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 // What the cache scan of one combined scan is asked to do.
 struct CacheScanOptions {
@@ -46,17 +47,18 @@ struct RecycleOutcome {
 // functions, so its logic can be driven with fakes. The probes, the finding
 // mover, the Trash look-ups and moves back of a restore, measure, recycle and
 // trashItem for large files run on background threads; the rest on the main
-// thread.
+// thread. A probe given a stop token ends soon after it is requested (its
+// child processes ended) and what it returns then is not used.
 struct AppServices {
     using ScanProgressHandler = std::function<void(const ScanProgress&)>;
     using MapProgressHandler = std::function<void(double fraction, const QString& label)>;
 
     std::function<DiskInfo()> currentDisk;
-    std::function<QList<CacheItem>(const CacheScanOptions&, const ScanProgressHandler&)> scanCaches;
-    std::function<QList<LargeFileItem>(qint64 minBytes, const QString& home)> scanLargeFiles;
-    std::function<QList<AppLeftover>(const QString& home)> scanApps;
+    std::function<QList<CacheItem>(const CacheScanOptions&, const ScanProgressHandler&, std::stop_token)> scanCaches;
+    std::function<QList<LargeFileItem>(qint64 minBytes, const QString& home, std::stop_token)> scanLargeFiles;
+    std::function<QList<AppLeftover>(const QString& home, std::stop_token)> scanApps;
     std::function<QList<MapSlice>(const DiskInfo&, const MapProgressHandler&,
-                                  const std::function<void()>& onAwaitingFinderAllow)>
+                                  const std::function<void()>& onAwaitingFinderAllow, std::stop_token)>
         measureStorageMap;
 
     // The Trash mover for findings: refuses never-touch paths and anything
@@ -73,8 +75,9 @@ struct AppServices {
     std::function<std::optional<qint64>(const QStringList& paths)> measure;
     // The plain move to the Trash (large files, app bundles).
     std::function<TrashOutcome(const QString& path)> trashItem;
-    // Moves several files to the Trash in one call (large-file removal).
-    std::function<RecycleOutcome(const QStringList& paths)> recycle;
+    // Moves several files to the Trash in one call (large-file removal); once
+    // `stop` is requested it moves no further file after the one in hand.
+    std::function<RecycleOutcome(const QStringList& paths, std::stop_token stop)> recycle;
 
     std::function<QDateTime()> now;
     std::function<QString()> homeDirectory;

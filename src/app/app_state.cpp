@@ -263,6 +263,10 @@ void AppState::loadScanCache() {
         if (FileServices::itemExists(file.fullPath))
             m_largeFiles.append(file);
     m_apps = cache->apps;
+    // The stored scan cannot tell a list found empty from one never looked
+    // for; the loaders look again for an empty list when its screen opens.
+    m_largeFilesLoaded = !m_largeFiles.isEmpty();
+    m_appsLoaded = !m_apps.isEmpty();
     pickSafeFindingsAndInspect();
     m_storageMapSlices = MapShaping::restored(cache->map);
     if (cache->diskTotal > 0)
@@ -296,11 +300,16 @@ CombinedScan::Owner AppState::scanOwner() {
             this->post();
     };
     owner.changed = [this] { post(); };
-    owner.appsListed = [this](const QList<AppLeftover>& apps) { m_apps = apps; };
+    owner.appsListed = [this](const QList<AppLeftover>& apps) {
+        m_apps = apps;
+        m_appsLoaded = true;
+    };
     owner.probesEnded = [this](const CombinedScan::Results& results) {
         m_items = results.findings;
         m_largeFiles = results.largeFiles;
         m_apps = results.apps;
+        m_largeFilesLoaded = true;
+        m_appsLoaded = true;
         pickSafeFindingsAndInspect();
     };
     owner.storageMapMeasured = [this](const QList<MapSlice>& slices) { m_storageMapSlices = slices; };
@@ -319,12 +328,13 @@ CombinedScan::Owner AppState::scanOwner() {
 }
 
 void AppState::startScan() {
-    if (m_scan.isScanning() || m_isCleaning)
+    if (m_scan.isScanning() || m_isCleaning || isStoppingForQuit())
         return;
     m_items.clear();
     m_selected.clear();
     m_selectedItemID.reset();
     m_largeFiles.clear();
+    m_largeFilesLoaded = false;
     m_largeFileSelection.clear();
     m_scanProgress = ScanProgress{0, QStringLiteral("Starting scan…"), 0, 0, std::nullopt};
     m_disk = m_services.currentDisk();
@@ -347,15 +357,18 @@ void AppState::beginStorageMapMeasure(bool forCombinedScan) {
 }
 
 void AppState::ensureLargeFiles() {
-    if (!m_largeFiles.isEmpty() || m_scan.isScanning() || m_isScanningLargeFiles)
+    if (!m_largeFiles.isEmpty() || m_scan.isScanning() || m_isScanningLargeFiles || isStoppingForQuit())
         return;
     m_isScanningLargeFiles = true;
     const qint64 threshold = largeFileThreshold(SettingsStore::current().largeFileMinMB);
     post();
     const auto scan = m_services.scanLargeFiles;
-    inBackground([scan, home = m_services.homeDirectory(), threshold]() -> Step {
-        return [files = scan(threshold, home)](AppState& state) {
+    inBackground([scan, home = m_services.homeDirectory(), threshold, stop = m_quit.get_token()]() -> Step {
+        return [files = scan(threshold, home, stop)](AppState& state) {
+            if (state.isStoppingForQuit())
+                return;
             state.m_largeFiles = files;
+            state.m_largeFilesLoaded = true;
             state.m_isScanningLargeFiles = false;
             state.saveScanCache();
             state.post();
@@ -364,14 +377,17 @@ void AppState::ensureLargeFiles() {
 }
 
 void AppState::ensureApps(bool force) {
-    if ((!force && !m_apps.isEmpty()) || m_scan.isScanning() || m_isScanningApps)
+    if ((!force && !m_apps.isEmpty()) || m_scan.isScanning() || m_isScanningApps || isStoppingForQuit())
         return;
     m_isScanningApps = true;
     post();
     const auto scan = m_services.scanApps;
-    inBackground([scan, home = m_services.homeDirectory()]() -> Step {
-        return [apps = scan(home)](AppState& state) {
+    inBackground([scan, home = m_services.homeDirectory(), stop = m_quit.get_token()]() -> Step {
+        return [apps = scan(home, stop)](AppState& state) {
+            if (state.isStoppingForQuit())
+                return;
             state.m_apps = apps;
+            state.m_appsLoaded = true;
             state.m_isScanningApps = false;
             state.saveScanCache();
             state.post();
@@ -380,7 +396,7 @@ void AppState::ensureApps(bool force) {
 }
 
 void AppState::ensureStorageMap() {
-    if (!m_storageMapSlices && !m_scan.isMeasuringStorageMap() && !m_scan.isScanning())
+    if (!m_storageMapSlices && !m_scan.isMeasuringStorageMap() && !m_scan.isScanning() && !isStoppingForQuit())
         beginStorageMapMeasure(false);
 }
 
@@ -402,7 +418,7 @@ bool AppState::hasRemovalInFlight() const {
 }
 
 void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) {
-    if (isBusy()) {
+    if (isBusy() || isStoppingForQuit()) {
         if (completion)
             completion();
         return;
@@ -420,10 +436,11 @@ void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) 
     post();
 
     const auto moveToTrash = m_services.moveFindingToTrash;
-    inBackground([moveToTrash, picked, protectedSet = protectedPaths(), completion]() -> Step {
-        const FindingRemoval::Result result = FindingRemoval::moveAll(picked, protectedSet, moveToTrash);
-        return [picked, result, completion](AppState& state) { state.finishCleanup(picked, result, completion); };
-    });
+    inBackground(
+        [moveToTrash, picked, protectedSet = protectedPaths(), completion, stop = m_quit.get_token()]() -> Step {
+            const FindingRemoval::Result result = FindingRemoval::moveAll(picked, protectedSet, moveToTrash, stop);
+            return [picked, result, completion](AppState& state) { state.finishCleanup(picked, result, completion); };
+        });
 }
 
 void AppState::finishCleanup(const QList<CacheItem>& picked, const FindingRemoval::Result& result,
@@ -538,6 +555,10 @@ void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
         completion(0, QStringLiteral("Nothing selected."));
         return;
     }
+    if (isStoppingForQuit()) {
+        completion(0, std::nullopt);
+        return;
+    }
     LargeFileRemoval removal(picked, FileServices::standardizedPath(m_services.homeDirectory()));
     const QStringList toRecycle = removal.pathsToRecycle();
     if (toRecycle.isEmpty()) {
@@ -547,12 +568,12 @@ void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
     ++m_largeFileRemovals;
     const auto recycle = m_services.recycle;
     const auto trashItem = m_services.trashItem;
-    inBackground([recycle, trashItem, toRecycle, removal, completion]() mutable -> Step {
-        const RecycleOutcome outcome = recycle(toRecycle);
+    inBackground([recycle, trashItem, toRecycle, removal, completion, stop = m_quit.get_token()]() mutable -> Step {
+        const RecycleOutcome outcome = recycle(toRecycle, stop);
         removal.creditRecycled(outcome);
         // The fallback moves one file at a time, so it too stays off the main thread.
         if (removal.movedIDs().isEmpty())
-            removal.moveEachAlone(trashItem);
+            removal.moveEachAlone(trashItem, stop);
         return [removal, error = outcome.error, completion](AppState& state) {
             state.finishLargeFileRemoval(removal, error, completion);
         };
@@ -616,4 +637,16 @@ void AppState::uninstallApp(AppLeftover app, RemovalCompletion completion) {
     resaveScanCache();
     post();
     completion(app.appBytes, std::nullopt);
+}
+
+// ---- Quitting ----
+
+void AppState::stopForQuit() {
+    if (isStoppingForQuit())
+        return;
+    m_quit.request_stop();
+    m_scan.stop();
+    // Their results will be dropped; the loads count as ended.
+    m_isScanningLargeFiles = false;
+    m_isScanningApps = false;
 }

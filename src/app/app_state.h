@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class AppStateTestAccess;
 class LargeFileRemoval;
@@ -95,6 +96,11 @@ public:
     bool isMeasuringStorageMap() const { return m_scan.isMeasuringStorageMap(); }
     bool isScanningLargeFiles() const { return m_isScanningLargeFiles; }
     bool isScanningApps() const { return m_isScanningApps; }
+    // The list holds what a finished look found: the combined scan's, an
+    // on-demand load's, or a non-empty stored one restored at launch. An empty
+    // list that is not loaded has not been looked for yet.
+    bool largeFilesLoaded() const { return m_largeFilesLoaded; }
+    bool appsLoaded() const { return m_appsLoaded; }
 
     // ---- Derived values, recomputed on every read ----
     bool isBusy() const { return isScanning() || m_isCleaning; }
@@ -174,6 +180,16 @@ public:
     // Takes its own copy: the caller may pass a row of apps(), which this removes.
     void uninstallApp(AppLeftover app, RemovalCompletion completion);
 
+    // ---- Quitting ----
+    // Winds the background work down for the end of the run. A scan, a
+    // storage-map measurement or a list load stops at once (its child
+    // processes end with it) and what it found is dropped, so nothing
+    // half-done is stored. A cleanup or a large-file removal stops after the
+    // item in hand and reports what moved through its usual completion, which
+    // records and saves the history. No scan, load or cleanup starts afterwards.
+    void stopForQuit();
+    bool isStoppingForQuit() const { return m_quit.stop_requested(); }
+
 private:
     friend class AppStateTestAccess;
 
@@ -226,9 +242,13 @@ private:
     std::optional<QList<MapSlice>> m_storageMapSlices;
     bool m_isScanningLargeFiles = false;
     bool m_isScanningApps = false;
+    bool m_largeFilesLoaded = false;
+    bool m_appsLoaded = false;
     int m_largeFileRemovals = 0; // in flight
     // When the stored scan loaded or last saved in this run was made.
     std::optional<QDateTime> m_scanCacheSavedAt;
+    // Requested once, when the application is about to quit.
+    std::stop_source m_quit;
 
     MainHop m_hop;
 };

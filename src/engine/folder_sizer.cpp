@@ -11,10 +11,11 @@
 
 namespace FolderSizer {
 
-qint64 bytes(const QString& path, double timeout) {
+qint64 bytes(const QString& path, double timeout, std::stop_token stop) {
     // The path goes to the tool as one argument, never through a shell.
-    const Process::Result result = Process::run(QStringLiteral("/usr/bin/du"), {QStringLiteral("-sk"), path}, timeout);
-    if (!result.started || result.timedOut)
+    const Process::Result result =
+        Process::run(QStringLiteral("/usr/bin/du"), {QStringLiteral("-sk"), path}, timeout, std::move(stop));
+    if (!result.started || result.timedOut || result.stopped)
         return 0;
     // The exit status is ignored on purpose: with unreadable parts the tool fails
     // but still prints the total of what it could read.

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include <stop_token>
+
 // Space a folder or file takes on disk, measured by the system's disk-usage tool.
 // Never fails outward: a tool that cannot start, a passed deadline or output that
 // does not begin with a number all give 0.
@@ -13,8 +15,9 @@ namespace FolderSizer {
 
 inline constexpr double defaultTimeout = 4.0;
 
-// Allocated bytes at and below `path`, or 0.
-qint64 bytes(const QString& path, double timeout);
+// Allocated bytes at and below `path`, or 0; also 0 once `stop` is requested,
+// the tool then ended within one polling step.
+qint64 bytes(const QString& path, double timeout, std::stop_token stop = {});
 qint64 bytes(const QString& path);
 
 // Allocated bytes of all of `paths` together, or nothing when the tool cannot

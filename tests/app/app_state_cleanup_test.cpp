@@ -657,6 +657,47 @@ TEST_F(CleanupTest, ATrashedLinkComesBack) {
     EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Chrome/data.bin")));
 }
 
+TEST_F(CleanupTest, AQuitStopsTheCleanupAfterTheItemInHandAndRecordsWhatMoved) {
+    A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Odd name – ü\tx", 4000)});
+    pick({"Chrome", "Slack", "Odd name – ü\tx"});
+    useTheRealTrash();
+    auto gate = std::make_shared<Latch>();
+    auto begun = std::make_shared<std::atomic<int>>(0);
+    services.moveFindingToTrash = [gate, begun, move = services.moveFindingToTrash](const QString& path) {
+        ++*begun;
+        gate->wait();
+        return move(path);
+    };
+    remake();
+    bool done = false;
+    state->performCleanup(true, [&done] { done = true; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return *begun == 1; }));
+    state->stopForQuit();
+    EXPECT_TRUE(state->hasRemovalInFlight()); // it still has to report what moved
+    gate->open();
+    ASSERT_TRUE(testing_support::waitUntil([&done] { return done; }));
+
+    EXPECT_EQ(*begun, 1);
+    EXPECT_FALSE(state->isCleaning());
+    const QString chrome = home.file("Library/Caches/Chrome");
+    ASSERT_EQ(state->history().size(), 1);
+    const HistoryEntry entry = state->history().first();
+    EXPECT_EQ(entry.paths, QStringList{chrome});
+    EXPECT_EQ(entry.bytes, 3000);
+    EXPECT_EQ(decodeHistoryDocument(*UserDefaults::standard().data(AppState::historyKey)),
+              QList<HistoryEntry>{entry}); // saved
+    EXPECT_EQ(state->lastTrash().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(chrome));
+    EXPECT_TRUE(QFileInfo::exists(entry.trashPaths.value(0) + "/data.bin"));
+    // What the cleanup did not reach stays where it was, listed and picked.
+    for (const QString name : {"Slack", "Odd name – ü\tx"}) {
+        EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/" + name + "/data.bin"))) << name.toStdString();
+        EXPECT_TRUE(state->selected().contains(item(name).id));
+    }
+    EXPECT_EQ(spy.toasts(), QStringList{"Moved " + AppFormat::bytes(3000) + " to the Trash."});
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
 TEST_F(CleanupTest, ACleanupRefusesWhileAScanRuns) {
     pick({"Chrome", "Slack"});
     Latch release;

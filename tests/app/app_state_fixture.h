@@ -31,6 +31,8 @@ public:
     static void setSelected(AppState& s, QSet<QUuid> picks) { s.m_selected = std::move(picks); }
     static void setLargeFiles(AppState& s, QList<LargeFileItem> files) { s.m_largeFiles = std::move(files); }
     static void setApps(AppState& s, QList<AppLeftover> apps) { s.m_apps = std::move(apps); }
+    static void setLargeFilesLoaded(AppState& s, bool loaded) { s.m_largeFilesLoaded = loaded; }
+    static void setAppsLoaded(AppState& s, bool loaded) { s.m_appsLoaded = loaded; }
     static void setMap(AppState& s, std::optional<QList<MapSlice>> map) { s.m_storageMapSlices = std::move(map); }
     static void setDisk(AppState& s, DiskInfo disk) { s.m_disk = disk; }
     static void setScanning(AppState& s, bool on) { s.m_scan.m_scanning = on; }
@@ -94,9 +96,13 @@ struct FakeWorld {
     std::atomic<int> trashLookups = 0, measures = 0;
     QString trashFolder;
     QHash<QString, QString> origins; // Trash path -> original path, as the Trash records it
+    // Runs on the mover's thread as each move begins; set before the state is made.
+    std::function<void()> beforeMove;
 
     // Moves `path` into the fake Trash under a free name.
     TrashOutcome moveToTrash(const QString& path) {
+        if (beforeMove)
+            beforeMove();
         QMutexLocker lock(&mutex);
         if (refusedPaths.contains(path))
             return {std::nullopt, QStringLiteral("Refused: ") + path};
@@ -134,7 +140,7 @@ inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
         QMutexLocker lock(&world->mutex);
         return world->disk;
     };
-    s.scanCaches = [world](const CacheScanOptions&, const AppServices::ScanProgressHandler& progress) {
+    s.scanCaches = [world](const CacheScanOptions&, const AppServices::ScanProgressHandler& progress, std::stop_token) {
         ++world->cacheScans;
         QList<CacheItem> found;
         {
@@ -145,27 +151,29 @@ inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
             progress(ScanProgress{1.0, QStringLiteral("Scan complete"), 0, int(found.size()), std::nullopt});
         return found;
     };
-    s.scanLargeFiles = [world](qint64, const QString&) {
+    s.scanLargeFiles = [world](qint64, const QString&, std::stop_token) {
         ++world->largeFileScans;
         QMutexLocker lock(&world->mutex);
         return world->largeFiles;
     };
-    s.scanApps = [world](const QString&) {
+    s.scanApps = [world](const QString&, std::stop_token) {
         ++world->appScans;
         QMutexLocker lock(&world->mutex);
         return world->apps;
     };
-    s.measureStorageMap = [world](const DiskInfo&, const AppServices::MapProgressHandler&,
-                                  const std::function<void()>&) {
+    s.measureStorageMap = [world](const DiskInfo&, const AppServices::MapProgressHandler&, const std::function<void()>&,
+                                  std::stop_token) {
         ++world->mapMeasures;
         QMutexLocker lock(&world->mutex);
         return world->map;
     };
     s.moveFindingToTrash = [world](const QString& path) { return world->moveToTrash(path); };
     s.trashItem = s.moveFindingToTrash;
-    s.recycle = [world](const QStringList& paths) {
+    s.recycle = [world](const QStringList& paths, std::stop_token stop) {
         RecycleOutcome outcome;
         for (const QString& path : paths) {
+            if (stop.stop_requested())
+                break;
             const TrashOutcome moved = world->moveToTrash(path);
             if (moved.trashPath)
                 outcome.moved.append({path, *moved.trashPath});

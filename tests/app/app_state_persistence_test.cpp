@@ -121,6 +121,25 @@ TEST_F(PersistenceTest, ACacheWithoutFindingsOrMapStillCountsAsAMap) {
     EXPECT_FALSE(state->isMeasuringStorageMap());
 }
 
+// The stored scan cannot tell a list found empty from one never looked for:
+// an empty one is looked for again when its screen opens.
+TEST_F(PersistenceTest, ARestoredListCountsAsLoadedOnlyWhenItHoldsSomething) {
+    ScanCache cache = cacheSavedSecondsAgo(10);
+    cache.apps.clear();
+    store(cache);
+    make();
+    EXPECT_TRUE(state->largeFilesLoaded());
+    EXPECT_FALSE(state->appsLoaded());
+    state.reset();
+
+    cache = cacheSavedSecondsAgo(10);
+    cache.largeFiles.clear();
+    store(cache);
+    make();
+    EXPECT_FALSE(state->largeFilesLoaded());
+    EXPECT_TRUE(state->appsLoaded());
+}
+
 TEST_F(PersistenceTest, AFindingProtectedSinceThatScanDoesNotComeBack) {
     SettingsStore::update([this](AppSettings& s) { s.addProtectedPath(home.file("Library/Caches/Google/")); });
     store(cacheSavedSecondsAgo(10));

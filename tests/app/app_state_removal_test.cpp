@@ -156,6 +156,41 @@ TEST_F(RemovalTest, ALargeFileRemovalIsInFlightUntilItReports) {
     EXPECT_FALSE(state->hasRemovalInFlight());
 }
 
+// A quit while the recycle call is in hand must not set off the second pass,
+// which would move every file one by one.
+TEST_F(RemovalTest, AQuitDuringARecycleThatMovedNothingStartsNoSecondPass) {
+    const LargeFileItem a = file("Movies/a.mov", 100), b = file("Movies/b.mov", 30);
+    auto release = std::make_shared<Latch>();
+    auto entered = std::make_shared<std::atomic<bool>>(false);
+    services.recycle = [release, entered](const QStringList&, std::stop_token) {
+        *entered = true;
+        release->wait();
+        return RecycleOutcome{{}, QStringLiteral("The operation was refused.")};
+    };
+    make();
+    A::setLargeFiles(*state, {a, b});
+    pickAll();
+    Result r;
+    state->trashSelectedLargeFiles([&r](qint64 bytes, const std::optional<QString>& message) {
+        r = {true, bytes, message};
+    });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return entered->load(); }));
+    state->stopForQuit();
+    release->open();
+    ASSERT_TRUE(testing_support::waitUntil([&r] { return r.called; }));
+    EXPECT_EQ(r.bytes, 0);
+    EXPECT_TRUE(world->origins.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(a.fullPath));
+    EXPECT_TRUE(QFileInfo::exists(b.fullPath));
+    EXPECT_TRUE(state->history().isEmpty());
+
+    // The real recycle call begins no move once stopped either.
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_TRUE(AppServices::live().recycle({a.fullPath}, stopped.get_token()).moved.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(a.fullPath));
+}
+
 TEST_F(RemovalTest, RecycleResultsMatchAtPathBoundariesAndCreditEachFileOnce) {
     const LargeFileItem film = file("Movies/film2.mov", 50), other = file("Movies/other.mov", 9);
     home.writeFile("Movies/Project.fcpbundle/data", 40);
@@ -166,7 +201,7 @@ TEST_F(RemovalTest, RecycleResultsMatchAtPathBoundariesAndCreditEachFileOnce) {
                                40,
                                "",
                                "Package"};
-    services.recycle = [this](const QStringList&) {
+    services.recycle = [this](const QStringList&, std::stop_token) {
         RecycleOutcome outcome;
         outcome.moved = {{home.file("Movies/film"), "/t/1"},                    // not film2.mov
                          {home.file("Movies/Project.fcpbundle/data"), "/t/2"},  // inside the picked package
@@ -189,7 +224,7 @@ TEST_F(RemovalTest, RecycleResultsMatchAtPathBoundariesAndCreditEachFileOnce) {
 
 TEST_F(RemovalTest, WhenTheRecycleCallMovesNothingEachFileIsTriedAlone) {
     const LargeFileItem a = file("Movies/a.mov", 100), b = file("Movies/b.mov", 30);
-    services.recycle = [](const QStringList&) {
+    services.recycle = [](const QStringList&, std::stop_token) {
         return RecycleOutcome{{}, QStringLiteral("The operation was refused.")};
     };
     state.reset();
@@ -207,7 +242,7 @@ TEST_F(RemovalTest, WhenTheRecycleCallMovesNothingEachFileIsTriedAlone) {
     EXPECT_EQ(r.bytes, 0);
     EXPECT_EQ(r.message, "The operation was refused.");
 
-    services.recycle = [](const QStringList&) { return RecycleOutcome{}; };
+    services.recycle = [](const QStringList&, std::stop_token) { return RecycleOutcome{}; };
     state.reset();
     make();
     A::setLargeFiles(*state, {a});

@@ -62,12 +62,15 @@ TEST(FolderSizer, MissingPathGivesZero) {
     EXPECT_EQ(FolderSizer::bytes(QString()), 0);
 }
 
-TEST(FolderSizer, PassedDeadlineGivesZero) {
+TEST(FolderSizer, PassedDeadlineOrAStopRequestGivesZero) {
     testing_support::TempHome home;
     for (int i = 0; i < 2000; ++i)
         home.writeFile(QStringLiteral("many/%1/f").arg(i % 50) + QString::number(i), 1);
     ASSERT_GT(FolderSizer::bytes(home.file("many"), 30.0), 0);
     EXPECT_EQ(FolderSizer::bytes(home.file("many"), 0.001), 0);
+    std::stop_source stopped; // the application is quitting
+    stopped.request_stop();
+    EXPECT_EQ(FolderSizer::bytes(home.file("many"), 30.0, stopped.get_token()), 0);
 }
 
 // Many items at once, in more than one run of the tool: the sum of what one

@@ -2,6 +2,7 @@
 #include "support/offscreen_screen.h"
 
 #include "engine/app_format.h"
+#include "platform/process.h"
 #include "platform/session_bus.h"
 #include "platform/ui/appearance.h"
 #include "ui/sheets/moving_to_trash_controller.h"
@@ -197,7 +198,9 @@ TEST_F(DelegateTest, CtrlZUndoesTheLastCleanupUnlessTheSearchFieldIsBeingEdited)
 
     state->navigate(AppScreen::clean);
     delegate->mainController()->requestCleanup();
-    ASSERT_TRUE(waitUntil([&] { return state->history().size() == 1 && !state->isCleaning(); }));
+    // The moving sheet blocks the menus until it has gone.
+    ASSERT_TRUE(waitUntil(
+        [&] { return state->history().size() == 1 && !delegate->mainController()->sheetPresenter()->hasSheet(); }));
     ASSERT_FALSE(QFileInfo::exists(a.path));
     // The moving sheet stays up a moment after a quick cleanup, and blocks the key meanwhile.
     ASSERT_TRUE(waitUntil([&] { return !delegate->mainController()->sheetPresenter()->hasSheet(); }));
@@ -295,15 +298,21 @@ TEST_F(DelegateTest, TheWindowsCloseButtonQuits) {
     EXPECT_EQ(quits, 1);
 }
 
-TEST_F(DelegateTest, QuittingDuringACleanupWaitsForItsHistoryToBeSaved) {
-    const CacheItem a = fileFinding("Alpha", 3'000'000), b = fileFinding("Beta", 4'000'000);
-    world->findings = {a, b};
+// A logout's SIGTERM reaches requestQuit() the same way (main.cpp connects it).
+TEST_F(DelegateTest, QuittingDuringACleanupStopsAfterTheItemInHandAndSavesWhatMoved) {
+    const QList<CacheItem> findings = {fileFinding("Alpha", 3'000'000), fileFinding("Beta", 4'000'000),
+                                       fileFinding("Gamma", 5'000'000), fileFinding("Delta", 6'000'000)};
+    world->findings = findings;
     auto gate = std::make_shared<Latch>();
-    services.moveFindingToTrash = heldBy(gate, services.moveFindingToTrash);
+    auto begun = std::make_shared<std::atomic<int>>(0);
+    world->beforeMove = [gate, begun] {
+        ++*begun;
+        gate->wait();
+    };
     launch();
     state->navigate(AppScreen::clean);
     delegate->mainController()->requestCleanup();
-    ASSERT_TRUE(state->isCleaning());
+    ASSERT_TRUE(waitUntil([&] { return *begun == 1; })); // the first move is in hand
 
     std::optional<QList<HistoryEntry>> saved;
     onQuit = [&] { saved = storedHistory(); };
@@ -322,36 +331,104 @@ TEST_F(DelegateTest, QuittingDuringACleanupWaitsForItsHistoryToBeSaved) {
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
     EXPECT_FALSE(delegate->window()->isVisible());
+    EXPECT_EQ(*begun, 1);           // no move began after the quit
     ASSERT_TRUE(saved.has_value()); // quit came through the wait
     ASSERT_EQ(saved->size(), 1);
-    EXPECT_EQ(saved->first().bytes, 7'000'000);
-    EXPECT_FALSE(QFileInfo::exists(a.path));
+    EXPECT_EQ(saved->first().paths, QStringList{findings[0].path});
+    EXPECT_EQ(saved->first().bytes, 3'000'000);
+    EXPECT_EQ(state->lastTrash().size(), 1); // and Undo would bring it back
+    EXPECT_FALSE(QFileInfo::exists(findings[0].path));
+    EXPECT_TRUE(QFileInfo::exists(saved->first().trashPaths.value(0)));
+    for (qsizetype i = 1; i < findings.size(); ++i) {
+        EXPECT_TRUE(QFileInfo::exists(findings[i].path)) << findings[i].name.toStdString();
+        EXPECT_TRUE(state->selected().contains(findings[i].id));
+    }
     QTest::qWait(200);
     EXPECT_EQ(quits, 1);
 }
 
-TEST_F(DelegateTest, QuittingDuringALargeFileRemovalWaitsForIt) {
+TEST_F(DelegateTest, QuittingDuringALargeFileRemovalStopsAfterTheFileInHand) {
     auto gate = std::make_shared<Latch>();
-    services.recycle = heldBy(gate, services.recycle);
+    auto begun = std::make_shared<std::atomic<int>>(0);
+    world->beforeMove = [gate, begun] {
+        ++*begun;
+        gate->wait();
+    };
     launch();
-    LargeFileItem file;
-    file.id = QUuid::createUuid();
-    file.name = QStringLiteral("a.iso");
-    file.fullPath = home.writeFile(QStringLiteral("Downloads/a.iso"), 2048);
-    file.bytes = 600'000'000;
-    AppStateTestAccess::setLargeFiles(*state, {file});
+    QList<LargeFileItem> files;
+    for (const char* name : {"a.iso", "b.iso", "c.iso"}) {
+        LargeFileItem file;
+        file.id = QUuid::createUuid();
+        file.name = QString::fromLatin1(name);
+        file.fullPath = home.writeFile(QStringLiteral("Downloads/") + file.name, 2048);
+        file.bytes = 600'000'000;
+        files.append(file);
+        AppStateTestAccess::setLargeFiles(*state, files);
+        state->toggleLargeFileSelection(file.id);
+    }
     state->navigate(AppScreen::largeFiles);
-    state->toggleLargeFileSelection(file.id);
     delegate->mainController()->requestCleanup();
+    ASSERT_TRUE(waitUntil([&] { return *begun == 1; }));
 
-    qsizetype entriesAtQuit = -1;
-    onQuit = [&] { entriesAtQuit = storedHistory().size(); };
+    std::optional<QList<HistoryEntry>> saved;
+    onQuit = [&] { saved = storedHistory(); };
     delegate->requestQuit();
     QTest::qWait(200);
     EXPECT_EQ(quits, 0);
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
-    EXPECT_EQ(entriesAtQuit, 1);
+    EXPECT_EQ(*begun, 1);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->size(), 1);
+    EXPECT_EQ(saved->first().paths, QStringList{files[0].fullPath});
+    EXPECT_TRUE(QFileInfo::exists(files[1].fullPath));
+    EXPECT_TRUE(QFileInfo::exists(files[2].fullPath));
+    EXPECT_EQ(state->largeFiles().size(), 2);
+}
+
+// The first scan's cache probe runs a tool that would take half a minute,
+// stopped only through the probe's stop token, as the real measuring tool is.
+class QuitDuringScanTest : public DelegateTest {
+protected:
+    void SetUp() override {
+        DelegateTest::SetUp();
+        pidFile = home.file(QStringLiteral("tool.pid"));
+        services.scanCaches = [this](const CacheScanOptions&, const AppServices::ScanProgressHandler&,
+                                     std::stop_token stop) {
+            const Process::Result result =
+                Process::run(QStringLiteral("/bin/sh"),
+                             {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\"; exec sleep 30"), pidFile},
+                             std::nullopt, std::move(stop));
+            toolStopped = result.stopped;
+            probeReturned = true;
+            return QList<CacheItem>{finding("Found late", 5'000'000)};
+        };
+    }
+    // Launched once the tool runs.
+    bool firstScanEnded() const override { return state->isScanning() && toolPid() > 0; }
+    qint64 toolPid() const {
+        QFile file(pidFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    }
+
+    QString pidFile;
+    std::atomic<bool> probeReturned = false, toolStopped = false;
+};
+
+TEST_F(QuitDuringScanTest, QuittingEndsTheScansToolsAndKeepsNothingOfIt) {
+    launch();
+    const qint64 pid = toolPid();
+    delegate->menu()->quitAction()->trigger();
+    EXPECT_EQ(quits, 1); // nothing to wait for
+    EXPECT_FALSE(state->isScanning());
+    ASSERT_TRUE(waitUntil([&] { return probeReturned.load(); }));
+    EXPECT_TRUE(toolStopped);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))); // ended and reaped
+    QTest::qWait(100);
+    EXPECT_TRUE(state->items().isEmpty());
+    EXPECT_FALSE(UserDefaults::standard().data(AppState::scanCacheKey).has_value());
+    state->startScan(); // nothing new starts once quitting
+    EXPECT_FALSE(state->isScanning());
 }
 
 TEST_F(DelegateTest, APartlyFailedCleanupShowsItsAlertOnTheWindow) {

@@ -181,6 +181,11 @@ TEST_F(HistoryScreenTest, ANewEntryKeepsTheListsScrollOffset) {
     settle();
     EXPECT_EQ(cards(screen).size(), 21);
     EXPECT_EQ(bar->value(), offset);
+    // The search leaves the history alone, and its place with it.
+    state->setSearch("tool");
+    screen->refreshFromState();
+    settle();
+    EXPECT_EQ(bar->value(), offset);
 }
 
 // A restore started elsewhere (the toast's Undo, Edit > Undo Last Cleanup)

@@ -134,14 +134,18 @@ int main(int argc, char** argv) {
     AppServices services = AppServices::live();
     auto hold = std::make_shared<ScanHold>();
     services.scanCaches = [scan = services.scanCaches, hold](const CacheScanOptions& options,
-                                                             const AppServices::ScanProgressHandler& progress) {
-        return scan(options, [&](const ScanProgress& step) {
-            progress(step);
-            if (step.fraction >= 0.4 && !hold->used.exchange(true)) {
-                hold->held = true;
-                hold->release.acquire();
-            }
-        });
+                                                             const AppServices::ScanProgressHandler& progress,
+                                                             std::stop_token stop) {
+        return scan(
+            options,
+            [&](const ScanProgress& step) {
+                progress(step);
+                if (step.fraction >= 0.4 && !hold->used.exchange(true)) {
+                    hold->held = true;
+                    hold->release.acquire();
+                }
+            },
+            stop);
     };
     AppState state(services);
     AppDelegate delegate(state, nullptr, [] {});

@@ -124,25 +124,27 @@ void AppDelegate::endOpenSheets() {
 }
 
 void AppDelegate::requestQuit() {
-    if (m_quitting)
+    if (m_quitting || holdQuitForRemoval())
         return;
-    if (m_state.hasRemovalInFlight()) {
-        m_quitPending = true;
-        return;
-    }
     finishQuit();
 }
 
 bool AppDelegate::windowShouldClose() {
     if (m_quitting)
         return true;
-    if (m_state.hasRemovalInFlight()) {
-        m_quitPending = true;
+    if (holdQuitForRemoval())
         return false;
-    }
     m_quitting = true;
     endOpenSheets();
     m_quit();
+    return true;
+}
+
+bool AppDelegate::holdQuitForRemoval() {
+    m_state.stopForQuit();
+    if (!m_state.hasRemovalInFlight())
+        return false;
+    m_quitPending = true;
     return true;
 }
 
