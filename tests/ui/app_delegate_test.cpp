@@ -202,8 +202,6 @@ TEST_F(DelegateTest, CtrlZUndoesTheLastCleanupUnlessTheSearchFieldIsBeingEdited)
     ASSERT_TRUE(waitUntil(
         [&] { return state->history().size() == 1 && !delegate->mainController()->sheetPresenter()->hasSheet(); }));
     ASSERT_FALSE(QFileInfo::exists(a.path));
-    // The moving sheet stays up a moment after a quick cleanup, and blocks the key meanwhile.
-    ASSERT_TRUE(waitUntil([&] { return !delegate->mainController()->sheetPresenter()->hasSheet(); }));
 
     // In the search field, Ctrl+Z is the field's own Undo.
     field->setFocus();
