@@ -4,12 +4,16 @@
 #include "engine/cache_cleaner.h"
 #include "engine/cache_scanner.h"
 #include "engine/disk_probe.h"
+#include "engine/folder_sizer.h"
 #include "engine/large_files_probe.h"
 #include "engine/storage_map_probe.h"
 #include "platform/file_services.h"
 #include "platform/trash.h"
 
 namespace {
+
+// Items left in the Trash by a restore may be whole cache folders.
+constexpr double kMeasureTimeout = 30.0;
 
 TrashOutcome plainMoveToTrash(const QString& path) {
     const Trash::MoveResult result = Trash::moveToTrash(path);
@@ -55,8 +59,9 @@ AppServices AppServices::live() {
             return error.message();
         }
     };
-    s.findInTrash = [](const QString& originalPath) { return CacheCleaner::findInTrash(originalPath); };
+    s.findInTrash = [](const QStringList& originalPaths) { return Trash::findByOriginalPaths(originalPaths); };
     s.recordedOriginal = [](const QString& trashPath) { return Trash::originalPathOf(trashPath); };
+    s.measure = [](const QStringList& paths) { return FolderSizer::totalBytes(paths, kMeasureTimeout); };
     s.trashItem = plainMoveToTrash;
     s.recycle = [](const QStringList& paths, std::stop_token stop) {
         RecycleOutcome outcome;

@@ -10,6 +10,7 @@
 #include "engine/trash_record.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -44,10 +45,10 @@ struct RecycleOutcome {
 
 // Everything AppState asks of the engine and the platform, as replaceable
 // functions, so its logic can be driven with fakes. The probes, the finding
-// mover, restoreFromTrash, recycle and trashItem for large files run on
-// background threads; the rest on the main thread. A probe given a stop
-// token ends soon after it is requested (its child processes ended) and
-// what it returns then is not used.
+// mover, the Trash look-ups and moves back of a restore, measure, recycle and
+// trashItem for large files run on background threads; the rest on the main
+// thread. A probe given a stop token ends soon after it is requested (its
+// child processes ended) and what it returns then is not used.
 struct AppServices {
     using ScanProgressHandler = std::function<void(const ScanProgress&)>;
     using MapProgressHandler = std::function<void(double fraction, const QString& label)>;
@@ -65,10 +66,13 @@ struct AppServices {
     std::function<TrashOutcome(const QString& path)> moveFindingToTrash;
     // Moves one recorded item back; the failure's message, or none on success.
     std::function<std::optional<QString>(const TrashRecord&)> restoreFromTrash;
-    // Place in the Trash of an item moved from `originalPath`, if still there.
-    std::function<std::optional<QString>(const QString& originalPath)> findInTrash;
+    // Places in the Trash of the items moved from `originalPaths` that are
+    // still there, by original path as given; each Trash is read once.
+    std::function<QHash<QString, QString>(const QStringList& originalPaths)> findInTrash;
     // The original path that the Trash records for the item at `trashPath`.
     std::function<std::optional<QString>(const QString& trashPath)> recordedOriginal;
+    // Space the items at `paths` take together, or none when it cannot be told.
+    std::function<std::optional<qint64>(const QStringList& paths)> measure;
     // The plain move to the Trash (large files, app bundles).
     std::function<TrashOutcome(const QString& path)> trashItem;
     // Moves several files to the Trash in one call (large-file removal); once

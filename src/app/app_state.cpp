@@ -222,9 +222,16 @@ void AppState::pickSafeFindingsAndInspect() {
 
 void AppState::saveHistory() { m_removals.save(); }
 
-void AppState::saveScanCache() {
+void AppState::saveScanCache() { storeScanCache(m_services.now()); }
+
+void AppState::resaveScanCache() {
+    if (m_scanCacheSavedAt && !m_scan.isScanning())
+        storeScanCache(*m_scanCacheSavedAt);
+}
+
+void AppState::storeScanCache(const QDateTime& savedAt) {
     ScanCache cache;
-    cache.savedAt = m_services.now();
+    cache.savedAt = savedAt;
     cache.items = m_items;
     if (m_storageMapSlices)
         cache.map = MapShaping::persisted(*m_storageMapSlices);
@@ -234,6 +241,7 @@ void AppState::saveScanCache() {
     cache.diskUsed = m_disk.used;
     cache.diskFree = m_disk.free;
     ScanCacheStore::save(scanCacheKey, cache);
+    m_scanCacheSavedAt = savedAt;
 }
 
 void AppState::loadScanCache() {
@@ -241,14 +249,19 @@ void AppState::loadScanCache() {
     if (!cache)
         return;
 
-    // A path the user protected after that scan must not come back picked.
+    m_scanCacheSavedAt = cache->savedAt;
+    // A path the user protected after that scan must not come back picked, and
+    // what has gone since (to the Trash, say) is not offered again. A link is
+    // an item of its own, wherever it leads.
     const NeverTouch::ProtectedPaths protectedSet = protectedPaths();
     m_items.clear();
     for (const CacheItem& item : cache->items)
-        if (!protectedSet.contains(item.path))
+        if (!protectedSet.contains(item.path) && FileServices::itemExists(item.path))
             m_items.append(item);
-
-    m_largeFiles = cache->largeFiles;
+    m_largeFiles.clear();
+    for (const LargeFileItem& file : cache->largeFiles)
+        if (FileServices::itemExists(file.fullPath))
+            m_largeFiles.append(file);
     m_apps = cache->apps;
     // The stored scan cannot tell a list found empty from one never looked
     // for; the loaders look again for an empty list when its screen opens.
@@ -439,6 +452,7 @@ void AppState::finishCleanup(const QList<CacheItem>& picked, const FindingRemova
     recordCleanupHistory(result.records, result.names, result.total);
     m_isCleaning = false;
     m_disk = m_services.currentDisk();
+    resaveScanCache();
     post();
     post();
     // Undo is offered only for a cleanup that moved something; otherwise it
@@ -475,30 +489,46 @@ void AppState::restoreHistoryEntry(const QUuid& id) {
         showToast(QStringLiteral("Already restored."));
         return;
     }
-    const QList<TrashRecord> records = TrashRestore::recordsFor(*entry, m_services);
-    if (records.isEmpty()) {
-        showToast(QStringLiteral("Those items are no longer in the Trash. Empty Trash may have removed them."));
-        return;
-    }
+    // Only the removal the undo record describes knows its items' sizes; for
+    // any other, what stays in the Trash is measured there.
+    const std::optional<QHash<QString, qint64>> knownBytes = m_removals.knownBytes(id);
     m_removals.setRestoring(id, true);
-    const qint64 missing = entry->paths.size() - records.size();
-    const auto restore = m_services.restoreFromTrash;
-    inBackground([restore, records, bytes = entry->bytes, id, missing]() -> Step {
-        const TrashRestore::Counts counts = TrashRestore::restoreEach(records, restore, missing);
-        return [counts, bytes, id](AppState& state) { state.finishRestore(counts, bytes, id); };
+    // Every screen that shows the entry disables its Restore at once.
+    post();
+    // The Trash look-ups as well as the moves: a large Trash must not freeze the window.
+    inBackground([services = m_services, entry = *entry, knownBytes]() -> Step {
+        const TrashRestore::Outcome outcome = TrashRestore::restore(entry, services, !knownBytes);
+        return [entry, outcome, knownBytes](AppState& state) { state.finishRestore(entry, outcome, knownBytes); };
     });
 }
 
-void AppState::finishRestore(const TrashRestore::Counts& counts, qint64 bytes, const QUuid& entryID) {
-    m_removals.setRestoring(entryID, false);
-    if (counts.restored == 0) {
+void AppState::finishRestore(const HistoryEntry& entry, const TrashRestore::Outcome& outcome,
+                             const std::optional<QHash<QString, qint64>>& knownBytes) {
+    using TrashRestore::Fate;
+    m_removals.setRestoring(entry.id, false);
+    const qsizetype restored = outcome.count(Fate::restored);
+    const qsizetype all = outcome.items.size();
+    if (restored == 0) {
         // Nothing came back: the history and the undo record stay as they were.
-        showToast(counts.missing > 0 ? QStringLiteral("Those items are no longer in the Trash.")
-                                     : QStringLiteral("Could not restore from Trash."));
+        if (outcome.count(Fate::missing) == all)
+            showToast(QStringLiteral("Those items are no longer in the Trash. Empty Trash may have removed them."));
+        else if (outcome.count(Fate::missing) > 0)
+            showToast(QStringLiteral("Those items are no longer in the Trash."));
+        else
+            showToast(QStringLiteral("Could not restore from Trash."));
     } else {
-        m_removals.restored(entryID);
-        showToast(QStringLiteral("Restored to the original locations · ") + AppFormat::bytes(bytes) +
-                  QStringLiteral("."));
+        if (restored == all) {
+            m_removals.restored(entry.id);
+            showToast(QStringLiteral("Restored to the original locations · ") + AppFormat::bytes(entry.bytes) +
+                      QStringLiteral("."));
+        } else {
+            // What is still in the Trash stays restorable from History and by Undo.
+            m_removals.partlyRestored(entry.id, outcome.remaining(),
+                                      TrashRestore::bytesLeft(entry, outcome, knownBytes));
+            showToast(QStringLiteral("Restored %1 of %2 items to the original locations.").arg(restored).arg(all));
+        }
+        // Before the scan empties the lists.
+        resaveScanCache();
         startScan();
     }
     post();
@@ -563,7 +593,7 @@ void AppState::finishLargeFileRemoval(const LargeFileRemoval& removal, const std
     for (const QUuid& id : moved)
         m_largeFileSelection.remove(id);
     recordCleanupHistory(removal.records(), removal.names(), removal.total());
-    saveScanCache();
+    resaveScanCache();
     post();
     completion(removal.total(), std::nullopt);
 }
@@ -585,7 +615,7 @@ void AppState::uninstallApp(AppLeftover app, RemovalCompletion completion) {
     }
     if (!QFileInfo::exists(path)) {
         removeAppRows(app, path);
-        saveScanCache();
+        resaveScanCache();
         post();
         completion(0, QStringLiteral("That app is no longer on disk."));
         return;
@@ -604,7 +634,7 @@ void AppState::uninstallApp(AppLeftover app, RemovalCompletion completion) {
         recordCleanupHistory({record}, {app.name + QStringLiteral(" and leftovers")}, app.appBytes);
     }
     removeAppRows(app, path);
-    saveScanCache();
+    resaveScanCache();
     post();
     completion(app.appBytes, std::nullopt);
 }

@@ -16,6 +16,8 @@
 #include "engine/scan_progress.h"
 #include "engine/trash_record.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -33,7 +35,7 @@ namespace FindingRemoval {
 struct Result;
 }
 namespace TrashRestore {
-struct Counts;
+struct Outcome;
 }
 
 // The one main-thread object that holds what was found and picked and through
@@ -143,6 +145,7 @@ public:
 
     // ---- Persistence ----
     void saveHistory();
+    // Stores the current lists as the last scan, saved now.
     void saveScanCache();
 
     // ---- Disk bar and storage map ----
@@ -201,7 +204,15 @@ private:
     CombinedScan::Owner scanOwner();
     void finishCleanup(const QList<CacheItem>& picked, const FindingRemoval::Result& result,
                        const Completion& completion);
-    void finishRestore(const TrashRestore::Counts& counts, qint64 bytes, const QUuid& entryID);
+    void finishRestore(const HistoryEntry& entry, const TrashRestore::Outcome& outcome,
+                       const std::optional<QHash<QString, qint64>>& knownBytes);
+    void storeScanCache(const QDateTime& savedAt);
+    // After something moved to or from the Trash: the stored scan is saved
+    // again from the current lists, under the date it already has, so a
+    // relaunch never offers what is in the Trash and the 48 hours still count
+    // from its scan. With no stored scan of this run, or while a scan has
+    // emptied the lists, nothing is written.
+    void resaveScanCache();
     void finishLargeFileRemoval(const LargeFileRemoval& removal, const std::optional<QString>& error,
                                 const RemovalCompletion& completion);
     void removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath);
@@ -234,6 +245,8 @@ private:
     bool m_largeFilesLoaded = false;
     bool m_appsLoaded = false;
     int m_largeFileRemovals = 0; // in flight
+    // When the stored scan loaded or last saved in this run was made.
+    std::optional<QDateTime> m_scanCacheSavedAt;
     // Requested once, when the application is about to quit.
     std::stop_source m_quit;
 

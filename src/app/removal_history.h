@@ -4,6 +4,7 @@
 #include "engine/trash_record.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -53,6 +54,16 @@ public:
     // undo record with it while it still describes that removal (a removal
     // recorded during the restore stays undoable).
     void restored(const QUuid& id);
+
+    // A restore of entry `id` brought back only some of its items: the entry
+    // keeps the others (`remaining`: original path, place in the Trash and
+    // display name) at `bytes`, and so does the undo record while it
+    // describes that removal, so Undo brings back what is left.
+    void partlyRestored(const QUuid& id, const QList<TrashRecord>& remaining, qint64 bytes);
+
+    // The sizes of the items of entry `id` by original path, known only for
+    // the removal the undo record describes.
+    std::optional<QHash<QString, qint64>> knownBytes(const QUuid& id) const;
 
     bool isRestoring(const QUuid& id) const { return m_restoring.contains(id); }
     bool isRestoringAny() const { return !m_restoring.isEmpty(); }

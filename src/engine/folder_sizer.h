@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 #include <stop_token>
 
@@ -16,6 +19,11 @@ inline constexpr double defaultTimeout = 4.0;
 // the tool then ended within one polling step.
 qint64 bytes(const QString& path, double timeout, std::stop_token stop = {});
 qint64 bytes(const QString& path);
+
+// Allocated bytes of all of `paths` together, or nothing when the tool cannot
+// tell (unlike bytes(), which gives 0); a missing path counts 0. `timeout`
+// applies to each run of the tool.
+std::optional<qint64> totalBytes(const QStringList& paths, double timeout);
 
 // The tool prints kilobytes first ("48\t/path"); this reads that figure as bytes.
 qint64 parseOutput(const QByteArray& standardOutput);

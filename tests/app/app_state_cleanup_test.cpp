@@ -3,6 +3,8 @@
 #include "platform/trash.h"
 #include "support/full_disk.h"
 
+#include <QThread>
+
 namespace {
 
 using A = AppStateTestAccess;
@@ -283,6 +285,7 @@ TEST_F(CleanupTest, UndoOfItemsGoneFromTheTrashKeepsEverything) {
     clean();
     QDir(world->trashFolder).removeRecursively();
     undo();
+    waitForRestore();
     EXPECT_EQ(spy.toasts().last(), "Those items are no longer in the Trash. Empty Trash may have removed them.");
     EXPECT_EQ(state->history().size(), 1);
     EXPECT_EQ(state->lastTrash().size(), 1);
@@ -314,21 +317,165 @@ TEST_F(CleanupTest, RestoreWhereEveryMoveBackFails) {
     EXPECT_EQ(state->history().size(), 1);
 }
 
-TEST_F(CleanupTest, OneOfThreeBackRemovesTheEntryAndReportsItsFullSize) {
+// A three-item cleanup (Chrome 3000, Slack 2000, Xcode 5000 bytes) restored
+// when some items cannot come back.
+TEST_F(CleanupTest, APartialRestoreKeepsWhatDidNotComeBack) {
+    struct Case {
+        const char* what;
+        QStringList occupied; // something new sits at the original place (npm rebuilt ~/.npm)
+        QStringList gone;     // emptied from the Trash
+        bool relaunched;      // restored from History in a later run: sizes are measured
+        QString toast;
+        QStringList kept; // what the entry still holds
+        qint64 bytes;     // its size then
+    };
+    const QString all = "Restored to the original locations · " + AppFormat::bytes(10000) + ".";
+    const QList<Case> cases = {
+        {"all back", {}, {}, false, all, {}, 0},
+        {"all back after a relaunch", {}, {}, true, all, {}, 0},
+        {"one place occupied",
+         {"Slack"},
+         {},
+         false,
+         "Restored 2 of 3 items to the original locations.",
+         {"Slack"},
+         2000},
+        {"one gone from the Trash",
+         {},
+         {"Xcode"},
+         false,
+         "Restored 2 of 3 items to the original locations.",
+         {"Xcode"},
+         5000},
+        {"one occupied, one gone",
+         {"Chrome"},
+         {"Xcode"},
+         false,
+         "Restored 1 of 3 items to the original locations.",
+         {"Chrome", "Xcode"},
+         8000},
+        {"one occupied, one gone, after a relaunch",
+         {"Chrome"},
+         {"Xcode"},
+         true,
+         "Restored 1 of 3 items to the original locations.",
+         {"Chrome", "Xcode"},
+         3000},
+        {"nothing back",
+         {"Chrome", "Slack"},
+         {"Xcode"},
+         false,
+         "Those items are no longer in the Trash.",
+         {"Chrome", "Slack", "Xcode"},
+         10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.reset();
+        QDir(home.file("Library/Caches")).removeRecursively();
+        QDir(world->trashFolder).removeRecursively();
+        UserDefaults::standard().remove(AppState::historyKey);
+        make();
+        A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Xcode", 5000)});
+        pick({"Chrome", "Slack", "Xcode"});
+        clean();
+        const HistoryEntry before = state->history().at(0);
+        for (const QString& name : c.occupied)
+            home.writeFile("Library/Caches/" + name + "/rebuilt.bin", 1);
+        for (const QString& name : c.gone)
+            QDir(before.trashPaths.at(before.names.indexOf(name))).removeRecursively();
+        if (c.relaunched)
+            remake();
+        const int scansBefore = world->cacheScans;
+        const int measuresBefore = world->measures;
+        restore(before.id);
+        waitForRestore();
+        EXPECT_EQ(spy.toasts().last(), c.toast);
+        EXPECT_EQ(world->measures - measuresBefore, c.relaunched && !c.kept.isEmpty() ? 1 : 0);
+        for (const QString& name : QStringList{"Chrome", "Slack", "Xcode"})
+            EXPECT_EQ(QFileInfo::exists(home.file("Library/Caches/" + name + "/data.bin")), !c.kept.contains(name))
+                << name.toStdString();
+        if (c.kept.isEmpty()) {
+            EXPECT_TRUE(state->history().isEmpty());
+            EXPECT_TRUE(state->lastTrash().isEmpty());
+        } else {
+            ASSERT_EQ(state->history().size(), 1);
+            const HistoryEntry& after = state->history().at(0);
+            EXPECT_EQ(after.id, before.id);
+            EXPECT_EQ(after.names, c.kept);
+            EXPECT_EQ(after.bytes, c.bytes);
+            for (qsizetype i = 0; i < c.kept.size(); ++i) {
+                const qsizetype was = before.names.indexOf(c.kept.at(i));
+                EXPECT_EQ(after.paths.value(i), before.paths.at(was));
+                EXPECT_EQ(after.trashPaths.value(i), before.trashPaths.at(was));
+            }
+            EXPECT_EQ(decodeHistoryDocument(*UserDefaults::standard().data(AppState::historyKey)), state->history());
+            // Undo brings back what is left of this run's last removal.
+            QStringList undoNames;
+            for (const TrashRecord& record : state->lastTrash())
+                undoNames.append(record.name);
+            EXPECT_EQ(undoNames, c.relaunched ? QStringList() : c.kept);
+            EXPECT_EQ(state->lastCleanupBytes(), c.relaunched ? 0 : c.bytes);
+        }
+        // Whatever came back is looked for again.
+        ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+        EXPECT_EQ(world->cacheScans > scansBefore, c.kept.size() < 3);
+    }
+}
+
+// Once the place is free again, Undo brings back the rest, at the size left.
+TEST_F(CleanupTest, AfterAPartialUndoTheNextUndoBringsBackTheRest) {
     pick({"Chrome", "Slack", "Xcode"});
     clean();
-    const HistoryEntry entry = state->history().at(0);
-    QDir(entry.trashPaths.at(0)).removeRecursively();
-    QDir(entry.trashPaths.at(1)).removeRecursively();
-    restore(entry.id);
-    waitForRestore();
-    EXPECT_EQ(spy.toasts().last(), "Restored to the original locations · " + AppFormat::bytes(10000) + ".");
-    EXPECT_TRUE(state->history().isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Xcode/data.bin")));
-    // It was the last recorded removal: nothing is left to undo.
-    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    home.writeFile("Library/Caches/Slack/rebuilt.bin", 1);
     undo();
-    EXPECT_EQ(spy.toasts().last(), "Nothing to undo.");
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Restored 2 of 3 items to the original locations.");
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    QDir(home.file("Library/Caches/Slack")).removeRecursively();
+    undo();
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Restored to the original locations · " + AppFormat::bytes(2000) + ".");
+    EXPECT_EQ(contents(home.file("Library/Caches/Slack/data.bin")).size(), 2000);
+    EXPECT_TRUE(state->history().isEmpty());
+    EXPECT_TRUE(state->lastTrash().isEmpty());
+}
+
+// After a relaunch the sizes of the items are not known: what stays in the
+// Trash is measured there, and a measure that fails or runs high never
+// raises the entry's size.
+TEST_F(CleanupTest, WhatStaysIsMeasuredInTheTrashAfterARelaunch) {
+    struct Case {
+        const char* what;
+        std::optional<qint64> measured;
+        qint64 bytes;
+    };
+    for (const Case& c : QList<Case>{{"measured", 1234, 1234},
+                                     {"cannot be measured", std::nullopt, 10000},
+                                     {"measured above the recorded size", 99999, 10000}}) {
+        SCOPED_TRACE(c.what);
+        state.reset();
+        QDir(home.file("Library/Caches")).removeRecursively();
+        UserDefaults::standard().remove(AppState::historyKey);
+        QStringList asked;
+        services.measure = [&c, &asked](const QStringList& paths) {
+            asked = paths;
+            return c.measured;
+        };
+        make();
+        A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Xcode", 5000)});
+        pick({"Chrome", "Slack", "Xcode"});
+        clean();
+        const QString slackInTrash = state->history().at(0).trashPaths.at(1);
+        home.writeFile("Library/Caches/Slack/rebuilt.bin", 1);
+        remake();
+        restore(state->history().at(0).id);
+        waitForRestore();
+        EXPECT_EQ(asked, QStringList{slackInTrash});
+        ASSERT_EQ(state->history().size(), 1);
+        EXPECT_EQ(state->history().at(0).bytes, c.bytes);
+        ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    }
 }
 
 TEST_F(CleanupTest, UndoNeverTakesAnEarlierUnrelatedRemoval) {
@@ -343,8 +490,7 @@ TEST_F(CleanupTest, UndoNeverTakesAnEarlierUnrelatedRemoval) {
     pick({"Chrome", "Slack"});
     clean();
     ASSERT_EQ(state->history().size(), 2);
-    // Restored from the History screen with one item missing: the entry goes.
-    QDir(state->history().at(0).trashPaths.at(0)).removeRecursively();
+    // Restored from the History screen: the entry goes, and the undo record with it.
     restore(state->history().at(0).id);
     waitForRestore();
     ASSERT_EQ(state->history().size(), 1);
@@ -392,25 +538,81 @@ TEST_F(CleanupTest, AlreadyRestoredAndUnknownEntries) {
     EXPECT_EQ(spy.toasts(), QStringList({"Already restored."}));
 }
 
+// Items moved inside the Trash (renamed, or trashed from there by another
+// tool) are found by their original paths, with one look-up for the restore.
 TEST_F(CleanupTest, ItemsWhoseTrashPathIsGoneAreLookedUpByOriginalPath) {
-    pick({"Chrome", "Slack"});
+    pick({"Chrome", "Slack", "Xcode"});
     clean();
     const HistoryEntry entry = state->history().at(0);
-    // Chrome's item was renamed inside the Trash; the lookup finds it.
-    const QString renamed = world->trashFolder + "/Chrome renamed";
-    ASSERT_TRUE(QDir().rename(entry.trashPaths.at(0), renamed));
-    services.findInTrash = [&entry, renamed](const QString& original) -> std::optional<QString> {
-        if (original == entry.paths.at(0))
-            return renamed;
-        return std::nullopt;
+    QHash<QString, QString> places;
+    for (const int i : {0, 2}) {
+        const QString renamed = entry.trashPaths.at(i) + " renamed";
+        ASSERT_TRUE(QDir().rename(entry.trashPaths.at(i), renamed));
+        world->origins.insert(renamed, entry.paths.at(i));
+        places.insert(entry.paths.at(i), renamed);
+    }
+    QList<QStringList> lookups;
+    services.findInTrash = [&lookups, places](const QStringList& originals) {
+        lookups.append(originals);
+        QHash<QString, QString> found;
+        for (const QString& original : originals)
+            if (places.contains(original))
+                found.insert(original, places.value(original));
+        return found;
     };
     state.reset();
     make();
     restore(entry.id);
     waitForRestore();
-    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Chrome/data.bin")));
-    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Slack/data.bin")));
+    for (const QString& path : entry.paths)
+        EXPECT_TRUE(QFileInfo::exists(path + "/data.bin")) << path.toStdString();
     EXPECT_TRUE(state->history().isEmpty());
+    EXPECT_EQ(lookups, QList<QStringList>{entry.paths});
+}
+
+// What the Trash says is checked again before an item moves: a look-up that
+// names an item the Trash no longer records for that path moves nothing.
+TEST_F(CleanupTest, AnItemFoundByLookUpMovesOnlyWhileItsRecordStillNamesIt) {
+    pick({"Chrome"});
+    clean();
+    const HistoryEntry entry = state->history().at(0);
+    const QString renamed = entry.trashPaths.at(0) + " renamed";
+    ASSERT_TRUE(QDir().rename(entry.trashPaths.at(0), renamed));
+    services.findInTrash = [&entry, renamed](const QStringList&) {
+        return QHash<QString, QString>{{entry.paths.at(0), renamed}};
+    };
+    state.reset();
+    make();
+    restore(entry.id);
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Those items are no longer in the Trash. Empty Trash may have removed them.");
+    EXPECT_TRUE(QFileInfo::exists(renamed + "/data.bin"));
+    EXPECT_EQ(world->restores, 0);
+}
+
+// The preparation of a restore (existence checks, the Trash's records, the
+// look-ups) and its moves all run off the main thread.
+TEST_F(CleanupTest, ARestoreLeavesTheMainThreadFree) {
+    pick({"Chrome", "Slack"});
+    clean();
+    QDir(state->history().at(0).trashPaths.at(1)).removeRecursively();
+    std::atomic<int> onMain = 0;
+    const auto offMain = [&onMain]<typename R, typename... Args>(std::function<R(Args...)> work) {
+        return std::function<R(Args...)>([&onMain, work](Args... args) {
+            onMain += QThread::currentThread() == QCoreApplication::instance()->thread();
+            return work(args...);
+        });
+    };
+    services.recordedOriginal = offMain(services.recordedOriginal);
+    services.findInTrash = offMain(services.findInTrash);
+    services.restoreFromTrash = offMain(services.restoreFromTrash);
+    services.measure = offMain(services.measure);
+    remake();
+    restore(state->history().at(0).id);
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Restored 1 of 2 items to the original locations.");
+    EXPECT_GE(world->trashLookups, 1);
+    EXPECT_EQ(onMain, 0);
 }
 
 // Once the Trash is emptied, an unrelated item may take the freed name: the

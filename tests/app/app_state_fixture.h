@@ -13,6 +13,7 @@
 #include "support/temp_home.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -92,6 +93,7 @@ struct FakeWorld {
     QList<MapSlice> map;
     QStringList refusedPaths; // the fake mover fails these
     std::atomic<int> cacheScans = 0, largeFileScans = 0, appScans = 0, mapMeasures = 0, restores = 0;
+    std::atomic<int> trashLookups = 0, measures = 0;
     QString trashFolder;
     QHash<QString, QString> origins; // Trash path -> original path, as the Trash records it
     // Runs on the mover's thread as each move begins; set before the state is made.
@@ -189,7 +191,22 @@ inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
             return QStringLiteral("Cannot move back");
         return std::nullopt;
     };
-    s.findInTrash = [](const QString&) -> std::optional<QString> { return std::nullopt; };
+    s.findInTrash = [world](const QStringList&) {
+        ++world->trashLookups;
+        return QHash<QString, QString>();
+    };
+    s.measure = [world](const QStringList& paths) -> std::optional<qint64> {
+        ++world->measures;
+        qint64 total = 0;
+        for (const QString& path : paths) {
+            QDirIterator files(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext())
+                total += files.nextFileInfo().size();
+            if (QFileInfo(path).isFile())
+                total += QFileInfo(path).size();
+        }
+        return total;
+    };
     s.recordedOriginal = [world](const QString& trashPath) -> std::optional<QString> {
         QMutexLocker lock(&world->mutex);
         if (!world->origins.contains(trashPath))

@@ -15,10 +15,13 @@ class ScanTest : public AppStateTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
-        world->findings = {finding("Chrome", 3'000'000, CacheSafety::safe, CacheCategory::browser),
-                           finding("Backups", 9'000'000, CacheSafety::askFirst, CacheCategory::optionalLarge),
-                           finding("Slack", 2'000'000)};
-        world->largeFiles = {LargeFileItem{QUuid::createUuid(), "a.mov", "~", "/h/a.mov", 70, "1 year", "Movie"}};
+        // On disk, so a state made from the stored scan keeps them.
+        world->findings = {
+            finding("Chrome", 3'000'000, CacheSafety::safe, CacheCategory::browser, home.makeDir("Chrome")),
+            finding("Backups", 9'000'000, CacheSafety::askFirst, CacheCategory::optionalLarge, home.makeDir("Backups")),
+            finding("Slack", 2'000'000, CacheSafety::safe, CacheCategory::apps, home.makeDir("Slack"))};
+        world->largeFiles = {
+            LargeFileItem{QUuid::createUuid(), "a.mov", "~", home.writeFile("a.mov", 70), 70, "1 year", "Movie"}};
         world->apps = {AppLeftover{QUuid::createUuid(), "X", 80, 0, "today", "/Applications/X.app"}};
         world->map = {slice("Apps", 10), slice("Free", 5)};
 
