@@ -482,8 +482,9 @@ void AppState::undoLastCleanup() {
 
 void AppState::restoreHistoryEntry(const QUuid& id) {
     const std::optional<HistoryEntry> entry = m_removals.entry(id);
-    // A second press while this entry is being restored must not race the first.
-    if (!entry || m_removals.isRestoring(id))
+    // A second press while this entry is being restored must not race the first;
+    // once the run is ending, nothing new starts.
+    if (!entry || m_removals.isRestoring(id) || isStoppingForQuit())
         return;
     if (entry->restored) {
         showToast(QStringLiteral("Already restored."));
@@ -496,8 +497,8 @@ void AppState::restoreHistoryEntry(const QUuid& id) {
     // Every screen that shows the entry disables its Restore at once.
     post();
     // The Trash look-ups as well as the moves: a large Trash must not freeze the window.
-    inBackground([services = m_services, entry = *entry, knownBytes]() -> Step {
-        const TrashRestore::Outcome outcome = TrashRestore::restore(entry, services, !knownBytes);
+    inBackground([services = m_services, entry = *entry, knownBytes, stop = m_quit.get_token()]() -> Step {
+        const TrashRestore::Outcome outcome = TrashRestore::restore(entry, services, !knownBytes, stop);
         return [entry, outcome, knownBytes](AppState& state) { state.finishRestore(entry, outcome, knownBytes); };
     });
 }

@@ -186,7 +186,9 @@ public:
     // processes end with it) and what it found is dropped, so nothing
     // half-done is stored. A cleanup or a large-file removal stops after the
     // item in hand and reports what moved through its usual completion, which
-    // records and saves the history. No scan, load or cleanup starts afterwards.
+    // records and saves the history; a restore finishes the item in hand and
+    // keeps the others in History. No scan, load, cleanup or restore starts
+    // afterwards.
     void stopForQuit();
     bool isStoppingForQuit() const { return m_quit.stop_requested(); }
 

@@ -36,7 +36,7 @@ TrashRecord recordOf(const HistoryEntry& entry, qsizetype i) {
 
 } // namespace
 
-Outcome restore(const HistoryEntry& entry, const AppServices& services, bool measureRemaining) {
+Outcome restore(const HistoryEntry& entry, const AppServices& services, bool measureRemaining, std::stop_token stop) {
     // Whether the item at `trashPath` is the one moved there from `original`.
     const auto holds = [&services](const QString& trashPath, const QString& original) {
         return !trashPath.isEmpty() && FileServices::itemExists(trashPath) &&
@@ -46,6 +46,11 @@ Outcome restore(const HistoryEntry& entry, const AppServices& services, bool mea
     std::optional<QHash<QString, QString>> found; // the Trash's records, read once
     for (qsizetype i = 0; i < entry.paths.size(); ++i) {
         Item item{recordOf(entry, i), Fate::missing};
+        if (stop.stop_requested()) {
+            item.fate = Fate::notTried;
+            outcome.items.append(item);
+            continue;
+        }
         const QString& original = item.record.originalPath;
         std::optional<QString> place;
         if (holds(item.record.trashURL, original)) {
@@ -64,7 +69,7 @@ Outcome restore(const HistoryEntry& entry, const AppServices& services, bool mea
         }
         outcome.items.append(item);
     }
-    if (measureRemaining) {
+    if (measureRemaining && outcome.count(Fate::notTried) == 0) {
         QStringList inTrash;
         for (const Item& item : outcome.items)
             if (item.fate == Fate::failed)

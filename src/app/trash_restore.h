@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <stop_token>
 
 // Bringing the items of one recorded removal back from the Trash.
 namespace TrashRestore {
@@ -16,8 +17,9 @@ namespace TrashRestore {
 // What became of one item of an entry.
 enum class Fate {
     restored,
-    missing, // not in the Trash (emptied, or its place there holds another item)
-    failed,  // in the Trash, but the move back failed (its place is taken, say)
+    missing,  // not in the Trash (emptied, or its place there holds another item)
+    failed,   // in the Trash, but the move back failed (its place is taken, say)
+    notTried, // left in the Trash, since the run was ending before its turn
 };
 
 struct Item {
@@ -43,8 +45,11 @@ struct Outcome {
 // own record there names its original path (once the Trash is emptied,
 // another item may take the name); else from the place the Trash's records
 // give for that path, read once for the whole restore and only when needed,
-// with the same check. `measureRemaining` asks for remainingBytes.
-Outcome restore(const HistoryEntry& entry, const AppServices& services, bool measureRemaining);
+// with the same check. `measureRemaining` asks for remainingBytes. Once `stop`
+// is requested, the item in hand is finished and the rest are not tried (nor
+// measured: the run is ending).
+Outcome restore(const HistoryEntry& entry, const AppServices& services, bool measureRemaining,
+                std::stop_token stop = {});
 
 // The size of what `entry` keeps after `outcome`: lowered by the sizes of the
 // items that came back when `knownBytes` (by original path) holds them, else

@@ -657,6 +657,58 @@ TEST_F(CleanupTest, ATrashedLinkComesBack) {
     EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Chrome/data.bin")));
 }
 
+// From Undo the sizes of what came back are known; after a relaunch they are
+// not, and the run is ending, so nothing is measured and the size stays.
+TEST_F(CleanupTest, AQuitStopsARestoreAfterTheItemInHandAndKeepsTheRestInHistory) {
+    for (const bool afterRelaunch : {false, true}) {
+        SCOPED_TRACE(afterRelaunch ? "after a relaunch" : "from Undo");
+        UserDefaults::standard().remove(AppState::historyKey);
+        A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Odd name – ü\tx", 4000)});
+        pick({"Chrome", "Slack", "Odd name – ü\tx"});
+        useTheRealTrash();
+        auto gate = std::make_shared<Latch>();
+        auto begun = std::make_shared<std::atomic<int>>(0);
+        services.restoreFromTrash = [gate, begun, back = services.restoreFromTrash](const TrashRecord& record) {
+            ++*begun;
+            gate->wait();
+            return back(record);
+        };
+        remake();
+        clean();
+        ASSERT_EQ(state->history().size(), 1);
+        const HistoryEntry cleaned = state->history().first();
+        ASSERT_EQ(cleaned.paths.size(), 3);
+        if (afterRelaunch) // the undo record of the cleanup goes with the run
+            remake();
+        const int measuresBefore = world->measures;
+        restore(cleaned.id);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return *begun == 1; }));
+        state->stopForQuit();
+        EXPECT_TRUE(state->hasRemovalInFlight()); // the quit waits for it
+        gate->open();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !state->hasRemovalInFlight(); }));
+
+        EXPECT_EQ(*begun, 1);
+        EXPECT_TRUE(QFileInfo::exists(cleaned.paths[0] + "/data.bin"));
+        ASSERT_EQ(state->history().size(), 1);
+        const HistoryEntry kept = state->history().first();
+        EXPECT_EQ(kept.id, cleaned.id);
+        EXPECT_EQ(kept.paths, cleaned.paths.mid(1));
+        EXPECT_EQ(kept.trashPaths, cleaned.trashPaths.mid(1));
+        EXPECT_EQ(kept.bytes, afterRelaunch ? 9000 : 6000);
+        EXPECT_EQ(world->measures, measuresBefore);
+        EXPECT_EQ(decodeHistoryDocument(*UserDefaults::standard().data(AppState::historyKey)),
+                  QList<HistoryEntry>{kept}); // saved
+        for (const QString& trashPath : kept.trashPaths)
+            EXPECT_TRUE(QFileInfo::exists(trashPath + "/data.bin")) << trashPath.toStdString();
+        // Nothing new starts once the run is ending.
+        restore(kept.id);
+        EXPECT_FALSE(state->hasRemovalInFlight());
+        EXPECT_FALSE(state->isScanning());
+        remake();
+    }
+}
+
 TEST_F(CleanupTest, AQuitStopsTheCleanupAfterTheItemInHandAndRecordsWhatMoved) {
     A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Odd name – ü\tx", 4000)});
     pick({"Chrome", "Slack", "Odd name – ü\tx"});
