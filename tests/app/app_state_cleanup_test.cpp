@@ -668,11 +668,7 @@ TEST_F(CleanupTest, AQuitStopsARestoreAfterTheItemInHandAndKeepsTheRestInHistory
         useTheRealTrash();
         auto gate = std::make_shared<Latch>();
         auto begun = std::make_shared<std::atomic<int>>(0);
-        services.restoreFromTrash = [gate, begun, back = services.restoreFromTrash](const TrashRecord& record) {
-            ++*begun;
-            gate->wait();
-            return back(record);
-        };
+        services.restoreFromTrash = heldBy(gate, begun, services.restoreFromTrash);
         remake();
         clean();
         ASSERT_EQ(state->history().size(), 1);
@@ -715,11 +711,7 @@ TEST_F(CleanupTest, AQuitStopsTheCleanupAfterTheItemInHandAndRecordsWhatMoved) {
     useTheRealTrash();
     auto gate = std::make_shared<Latch>();
     auto begun = std::make_shared<std::atomic<int>>(0);
-    services.moveFindingToTrash = [gate, begun, move = services.moveFindingToTrash](const QString& path) {
-        ++*begun;
-        gate->wait();
-        return move(path);
-    };
+    services.moveFindingToTrash = heldBy(gate, begun, services.moveFindingToTrash);
     remake();
     bool done = false;
     state->performCleanup(true, [&done] { done = true; });

@@ -81,6 +81,17 @@ std::function<R(Args...)> heldBy(std::shared_ptr<Latch> latch, std::function<R(A
     };
 }
 
+// The same, counting in `begun` the calls that have started.
+template <typename R, typename... Args>
+std::function<R(Args...)> heldBy(std::shared_ptr<Latch> latch, std::shared_ptr<std::atomic<int>> begun,
+                                 std::function<R(Args...)> work) {
+    return [latch = std::move(latch), begun = std::move(begun), work = std::move(work)](Args... args) {
+        ++*begun;
+        latch->wait();
+        return work(args...);
+    };
+}
+
 // The world the fake services act on: scripted probe results, a clock and a
 // Trash that is a plain folder of the temporary home.
 struct FakeWorld {
