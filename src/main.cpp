@@ -1,5 +1,6 @@
 #include "app/app_state.h"
 #include "platform/allocator.h"
+#include "platform/quit_signals.h"
 #include "platform/session_bus.h"
 #include "ui/sheets/sheet_helpers.h"
 #include "ui/window/app_delegate.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
     }
 
     AppDelegate delegate(AppState::shared(), &bus);
+    // A logout's SIGTERM, Ctrl+C or a closed terminal quits as Quit does, so
+    // what a removal has moved is recorded before the process ends.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, &AppDelegate::requestQuit);
     delegate.applicationDidFinishLaunching();
     return QApplication::exec();
 }

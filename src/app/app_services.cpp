@@ -4,12 +4,16 @@
 #include "engine/cache_cleaner.h"
 #include "engine/cache_scanner.h"
 #include "engine/disk_probe.h"
+#include "engine/folder_sizer.h"
 #include "engine/large_files_probe.h"
 #include "engine/storage_map_probe.h"
 #include "platform/file_services.h"
 #include "platform/trash.h"
 
 namespace {
+
+// Items left in the Trash by a restore may be whole cache folders.
+constexpr double kMeasureTimeout = 30.0;
 
 TrashOutcome plainMoveToTrash(const QString& path) {
     const Trash::MoveResult result = Trash::moveToTrash(path);
@@ -26,15 +30,19 @@ TrashOutcome plainMoveToTrash(const QString& path) {
 AppServices AppServices::live() {
     AppServices s;
     s.currentDisk = [] { return DiskProbe::current(); };
-    s.scanCaches = [](const CacheScanOptions& o, const ScanProgressHandler& onProgress) {
+    s.scanCaches = [](const CacheScanOptions& o, const ScanProgressHandler& onProgress, std::stop_token stop) {
         return CacheScanner::scan(o.home, o.includeEveryday, o.includeBuilders, o.includeBackups, o.protectedPaths,
-                                  onProgress);
+                                  onProgress, std::move(stop));
     };
-    s.scanLargeFiles = [](qint64 minBytes, const QString& home) { return LargeFilesProbe::scan(minBytes, home); };
-    s.scanApps = [](const QString& home) { return AppsProbe::scan(home); };
+    s.scanLargeFiles = [](qint64 minBytes, const QString& home, std::stop_token stop) {
+        return LargeFilesProbe::scan(minBytes, home, std::move(stop));
+    };
+    s.scanApps = [](const QString& home, std::stop_token stop) { return AppsProbe::scan(home, std::move(stop)); };
     s.measureStorageMap = [](const DiskInfo& disk, const MapProgressHandler& onProgress,
-                             const std::function<void()>& onAwaitingFinderAllow) {
-        return StorageMapProbe::measure(disk, onProgress, onAwaitingFinderAllow).slices;
+                             const std::function<void()>& onAwaitingFinderAllow, std::stop_token stop) {
+        return StorageMapProbe::measure(disk, onProgress, onAwaitingFinderAllow, StorageMapProbe::defaultLocations(),
+                                        std::move(stop))
+            .slices;
     };
     s.moveFindingToTrash = [](const QString& path) {
         try {
@@ -51,12 +59,15 @@ AppServices AppServices::live() {
             return error.message();
         }
     };
-    s.findInTrash = [](const QString& originalPath) { return CacheCleaner::findInTrash(originalPath); };
+    s.findInTrash = [](const QStringList& originalPaths) { return Trash::findByOriginalPaths(originalPaths); };
     s.recordedOriginal = [](const QString& trashPath) { return Trash::originalPathOf(trashPath); };
+    s.measure = [](const QStringList& paths) { return FolderSizer::totalBytes(paths, kMeasureTimeout); };
     s.trashItem = plainMoveToTrash;
-    s.recycle = [](const QStringList& paths) {
+    s.recycle = [](const QStringList& paths, std::stop_token stop) {
         RecycleOutcome outcome;
         for (const QString& path : paths) {
+            if (stop.stop_requested())
+                break;
             const TrashOutcome moved = plainMoveToTrash(path);
             if (moved.trashPath)
                 outcome.moved.append({path, *moved.trashPath});

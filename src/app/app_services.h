@@ -10,6 +10,7 @@
 #include "engine/trash_record.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 // What the cache scan of one combined scan is asked to do.
 struct CacheScanOptions {
@@ -43,18 +45,20 @@ struct RecycleOutcome {
 
 // Everything AppState asks of the engine and the platform, as replaceable
 // functions, so its logic can be driven with fakes. The probes, the finding
-// mover, restoreFromTrash, recycle and trashItem for large files run on
-// background threads; the rest on the main thread.
+// mover, the Trash look-ups and moves back of a restore, measure, recycle and
+// trashItem for large files run on background threads; the rest on the main
+// thread. A probe given a stop token ends soon after it is requested (its
+// child processes ended) and what it returns then is not used.
 struct AppServices {
     using ScanProgressHandler = std::function<void(const ScanProgress&)>;
     using MapProgressHandler = std::function<void(double fraction, const QString& label)>;
 
     std::function<DiskInfo()> currentDisk;
-    std::function<QList<CacheItem>(const CacheScanOptions&, const ScanProgressHandler&)> scanCaches;
-    std::function<QList<LargeFileItem>(qint64 minBytes, const QString& home)> scanLargeFiles;
-    std::function<QList<AppLeftover>(const QString& home)> scanApps;
+    std::function<QList<CacheItem>(const CacheScanOptions&, const ScanProgressHandler&, std::stop_token)> scanCaches;
+    std::function<QList<LargeFileItem>(qint64 minBytes, const QString& home, std::stop_token)> scanLargeFiles;
+    std::function<QList<AppLeftover>(const QString& home, std::stop_token)> scanApps;
     std::function<QList<MapSlice>(const DiskInfo&, const MapProgressHandler&,
-                                  const std::function<void()>& onAwaitingFinderAllow)>
+                                  const std::function<void()>& onAwaitingFinderAllow, std::stop_token)>
         measureStorageMap;
 
     // The Trash mover for findings: refuses never-touch paths and anything
@@ -62,20 +66,27 @@ struct AppServices {
     std::function<TrashOutcome(const QString& path)> moveFindingToTrash;
     // Moves one recorded item back; the failure's message, or none on success.
     std::function<std::optional<QString>(const TrashRecord&)> restoreFromTrash;
-    // Place in the Trash of an item moved from `originalPath`, if still there.
-    std::function<std::optional<QString>(const QString& originalPath)> findInTrash;
+    // Places in the Trash of the items moved from `originalPaths` that are
+    // still there, by original path as given; each Trash is read once.
+    std::function<QHash<QString, QString>(const QStringList& originalPaths)> findInTrash;
     // The original path that the Trash records for the item at `trashPath`.
     std::function<std::optional<QString>(const QString& trashPath)> recordedOriginal;
+    // Space the items at `paths` take together, or none when it cannot be told.
+    std::function<std::optional<qint64>(const QStringList& paths)> measure;
     // The plain move to the Trash (large files, app bundles).
     std::function<TrashOutcome(const QString& path)> trashItem;
-    // Moves several files to the Trash in one call (large-file removal).
-    std::function<RecycleOutcome(const QStringList& paths)> recycle;
+    // Moves several files to the Trash in one call (large-file removal); once
+    // `stop` is requested it moves no further file after the one in hand.
+    std::function<RecycleOutcome(const QStringList& paths, std::stop_token stop)> recycle;
 
     std::function<QDateTime()> now;
     std::function<QString()> homeDirectory;
     // Shows one modal alert and returns when the user has closed it. Without a
-    // presenter (headless), the alert is skipped.
-    std::function<void(const QString& message, const QString& informative)> presentAlert;
+    // presenter (headless), the alert is skipped. `details` (may be empty) is
+    // the alert's longer text, shown on request.
+    using AlertPresenter =
+        std::function<void(const QString& message, const QString& informative, const QString& details)>;
+    AlertPresenter presentAlert;
 
     // The real engine probes, Trash and clock.
     static AppServices live();

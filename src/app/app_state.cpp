@@ -6,6 +6,7 @@
 // some fifty, which is why this file runs past 450 lines.
 #include "app/app_state.h"
 
+#include "app/failure_alert.h"
 #include "app/finding_removal.h"
 #include "app/large_file_removal.h"
 #include "app/notifications.h"
@@ -48,7 +49,7 @@ const QList<TrashRecord>& AppState::lastTrash() const {
 
 qint64 AppState::lastCleanupBytes() const { return m_removals.undo() ? m_removals.undo()->bytes : 0; }
 
-void AppState::setAlertPresenter(std::function<void(const QString&, const QString&)> presenter) {
+void AppState::setAlertPresenter(AppServices::AlertPresenter presenter) {
     m_services.presentAlert = std::move(presenter);
 }
 
@@ -176,7 +177,13 @@ void AppState::toggleInspector() {
     post();
 }
 
-void AppState::showToast(const QString& message, bool undo) { Notifications::postToast(message, undo); }
+void AppState::showToast(const QString& message, bool undo) {
+    Notifications::postToast(message, undo);
+    // A history save fails in the step that ends with its removal's or
+    // restore's own toast; told after it, the failure is what stays on screen.
+    if (const std::optional<QString> reason = m_removals.takeUntoldSaveFailure())
+        Notifications::postToast(AppFormat::withReason(QStringLiteral("Couldn’t save the history: "), *reason));
+}
 
 void AppState::showSheet(SheetKind kind) { Notifications::postShowSheet(kind); }
 
@@ -215,9 +222,16 @@ void AppState::pickSafeFindingsAndInspect() {
 
 void AppState::saveHistory() { m_removals.save(); }
 
-void AppState::saveScanCache() {
+void AppState::saveScanCache() { storeScanCache(m_services.now()); }
+
+void AppState::resaveScanCache() {
+    if (m_scanCacheSavedAt && !m_scan.isScanning())
+        storeScanCache(*m_scanCacheSavedAt);
+}
+
+void AppState::storeScanCache(const QDateTime& savedAt) {
     ScanCache cache;
-    cache.savedAt = m_services.now();
+    cache.savedAt = savedAt;
     cache.items = m_items;
     if (m_storageMapSlices)
         cache.map = MapShaping::persisted(*m_storageMapSlices);
@@ -227,6 +241,7 @@ void AppState::saveScanCache() {
     cache.diskUsed = m_disk.used;
     cache.diskFree = m_disk.free;
     ScanCacheStore::save(scanCacheKey, cache);
+    m_scanCacheSavedAt = savedAt;
 }
 
 void AppState::loadScanCache() {
@@ -234,15 +249,24 @@ void AppState::loadScanCache() {
     if (!cache)
         return;
 
-    // A path the user protected after that scan must not come back picked.
+    m_scanCacheSavedAt = cache->savedAt;
+    // A path the user protected after that scan must not come back picked, and
+    // what has gone since (to the Trash, say) is not offered again. A link is
+    // an item of its own, wherever it leads.
     const NeverTouch::ProtectedPaths protectedSet = protectedPaths();
     m_items.clear();
     for (const CacheItem& item : cache->items)
-        if (!protectedSet.contains(item.path))
+        if (!protectedSet.contains(item.path) && FileServices::itemExists(item.path))
             m_items.append(item);
-
-    m_largeFiles = cache->largeFiles;
+    m_largeFiles.clear();
+    for (const LargeFileItem& file : cache->largeFiles)
+        if (FileServices::itemExists(file.fullPath))
+            m_largeFiles.append(file);
     m_apps = cache->apps;
+    // The stored scan cannot tell a list found empty from one never looked
+    // for; the loaders look again for an empty list when its screen opens.
+    m_largeFilesLoaded = !m_largeFiles.isEmpty();
+    m_appsLoaded = !m_apps.isEmpty();
     pickSafeFindingsAndInspect();
     m_storageMapSlices = MapShaping::restored(cache->map);
     if (cache->diskTotal > 0)
@@ -276,11 +300,16 @@ CombinedScan::Owner AppState::scanOwner() {
             this->post();
     };
     owner.changed = [this] { post(); };
-    owner.appsListed = [this](const QList<AppLeftover>& apps) { m_apps = apps; };
+    owner.appsListed = [this](const QList<AppLeftover>& apps) {
+        m_apps = apps;
+        m_appsLoaded = true;
+    };
     owner.probesEnded = [this](const CombinedScan::Results& results) {
         m_items = results.findings;
         m_largeFiles = results.largeFiles;
         m_apps = results.apps;
+        m_largeFilesLoaded = true;
+        m_appsLoaded = true;
         pickSafeFindingsAndInspect();
     };
     owner.storageMapMeasured = [this](const QList<MapSlice>& slices) { m_storageMapSlices = slices; };
@@ -299,12 +328,13 @@ CombinedScan::Owner AppState::scanOwner() {
 }
 
 void AppState::startScan() {
-    if (m_scan.isScanning() || m_isCleaning)
+    if (m_scan.isScanning() || m_isCleaning || isStoppingForQuit())
         return;
     m_items.clear();
     m_selected.clear();
     m_selectedItemID.reset();
     m_largeFiles.clear();
+    m_largeFilesLoaded = false;
     m_largeFileSelection.clear();
     m_scanProgress = ScanProgress{0, QStringLiteral("Starting scan…"), 0, 0, std::nullopt};
     m_disk = m_services.currentDisk();
@@ -327,15 +357,18 @@ void AppState::beginStorageMapMeasure(bool forCombinedScan) {
 }
 
 void AppState::ensureLargeFiles() {
-    if (!m_largeFiles.isEmpty() || m_scan.isScanning() || m_isScanningLargeFiles)
+    if (!m_largeFiles.isEmpty() || m_scan.isScanning() || m_isScanningLargeFiles || isStoppingForQuit())
         return;
     m_isScanningLargeFiles = true;
     const qint64 threshold = largeFileThreshold(SettingsStore::current().largeFileMinMB);
     post();
     const auto scan = m_services.scanLargeFiles;
-    inBackground([scan, home = m_services.homeDirectory(), threshold]() -> Step {
-        return [files = scan(threshold, home)](AppState& state) {
+    inBackground([scan, home = m_services.homeDirectory(), threshold, stop = m_quit.get_token()]() -> Step {
+        return [files = scan(threshold, home, stop)](AppState& state) {
+            if (state.isStoppingForQuit())
+                return;
             state.m_largeFiles = files;
+            state.m_largeFilesLoaded = true;
             state.m_isScanningLargeFiles = false;
             state.saveScanCache();
             state.post();
@@ -344,14 +377,17 @@ void AppState::ensureLargeFiles() {
 }
 
 void AppState::ensureApps(bool force) {
-    if ((!force && !m_apps.isEmpty()) || m_scan.isScanning() || m_isScanningApps)
+    if ((!force && !m_apps.isEmpty()) || m_scan.isScanning() || m_isScanningApps || isStoppingForQuit())
         return;
     m_isScanningApps = true;
     post();
     const auto scan = m_services.scanApps;
-    inBackground([scan, home = m_services.homeDirectory()]() -> Step {
-        return [apps = scan(home)](AppState& state) {
+    inBackground([scan, home = m_services.homeDirectory(), stop = m_quit.get_token()]() -> Step {
+        return [apps = scan(home, stop)](AppState& state) {
+            if (state.isStoppingForQuit())
+                return;
             state.m_apps = apps;
+            state.m_appsLoaded = true;
             state.m_isScanningApps = false;
             state.saveScanCache();
             state.post();
@@ -360,7 +396,7 @@ void AppState::ensureApps(bool force) {
 }
 
 void AppState::ensureStorageMap() {
-    if (!m_storageMapSlices && !m_scan.isMeasuringStorageMap() && !m_scan.isScanning())
+    if (!m_storageMapSlices && !m_scan.isMeasuringStorageMap() && !m_scan.isScanning() && !isStoppingForQuit())
         beginStorageMapMeasure(false);
 }
 
@@ -382,7 +418,7 @@ bool AppState::hasRemovalInFlight() const {
 }
 
 void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) {
-    if (isBusy()) {
+    if (isBusy() || isStoppingForQuit()) {
         if (completion)
             completion();
         return;
@@ -400,10 +436,11 @@ void AppState::performCleanup(bool acknowledgedAskFirst, Completion completion) 
     post();
 
     const auto moveToTrash = m_services.moveFindingToTrash;
-    inBackground([moveToTrash, picked, protectedSet = protectedPaths(), completion]() -> Step {
-        const FindingRemoval::Result result = FindingRemoval::moveAll(picked, protectedSet, moveToTrash);
-        return [picked, result, completion](AppState& state) { state.finishCleanup(picked, result, completion); };
-    });
+    inBackground(
+        [moveToTrash, picked, protectedSet = protectedPaths(), completion, stop = m_quit.get_token()]() -> Step {
+            const FindingRemoval::Result result = FindingRemoval::moveAll(picked, protectedSet, moveToTrash, stop);
+            return [picked, result, completion](AppState& state) { state.finishCleanup(picked, result, completion); };
+        });
 }
 
 void AppState::finishCleanup(const QList<CacheItem>& picked, const FindingRemoval::Result& result,
@@ -415,15 +452,17 @@ void AppState::finishCleanup(const QList<CacheItem>& picked, const FindingRemova
     recordCleanupHistory(result.records, result.names, result.total);
     m_isCleaning = false;
     m_disk = m_services.currentDisk();
+    resaveScanCache();
     post();
     post();
     // Undo is offered only for a cleanup that moved something; otherwise it
     // would bring back an earlier, unrelated removal.
     showToast(QStringLiteral("Moved ") + AppFormat::bytes(result.total) + QStringLiteral(" to the Trash."),
               !result.records.isEmpty());
-    if (!result.failures.isEmpty() && m_services.presentAlert)
-        m_services.presentAlert(QStringLiteral("Some items could not be deleted"),
-                                result.failures.join(QLatin1Char('\n')));
+    if (!result.failures.isEmpty() && m_services.presentAlert) {
+        const FailureAlert alert = FailureAlert::forCleanup(result.failures);
+        m_services.presentAlert(alert.message, alert.informative, alert.details);
+    }
     if (completion)
         completion();
 }
@@ -443,37 +482,54 @@ void AppState::undoLastCleanup() {
 
 void AppState::restoreHistoryEntry(const QUuid& id) {
     const std::optional<HistoryEntry> entry = m_removals.entry(id);
-    // A second press while this entry is being restored must not race the first.
-    if (!entry || m_removals.isRestoring(id))
+    // A second press while this entry is being restored must not race the first;
+    // once the run is ending, nothing new starts.
+    if (!entry || m_removals.isRestoring(id) || isStoppingForQuit())
         return;
     if (entry->restored) {
         showToast(QStringLiteral("Already restored."));
         return;
     }
-    const QList<TrashRecord> records = TrashRestore::recordsFor(*entry, m_services);
-    if (records.isEmpty()) {
-        showToast(QStringLiteral("Those items are no longer in the Trash. Empty Trash may have removed them."));
-        return;
-    }
+    // Only the removal the undo record describes knows its items' sizes; for
+    // any other, what stays in the Trash is measured there.
+    const std::optional<QHash<QString, qint64>> knownBytes = m_removals.knownBytes(id);
     m_removals.setRestoring(id, true);
-    const qint64 missing = entry->paths.size() - records.size();
-    const auto restore = m_services.restoreFromTrash;
-    inBackground([restore, records, bytes = entry->bytes, id, missing]() -> Step {
-        const TrashRestore::Counts counts = TrashRestore::restoreEach(records, restore, missing);
-        return [counts, bytes, id](AppState& state) { state.finishRestore(counts, bytes, id); };
+    // Every screen that shows the entry disables its Restore at once.
+    post();
+    // The Trash look-ups as well as the moves: a large Trash must not freeze the window.
+    inBackground([services = m_services, entry = *entry, knownBytes, stop = m_quit.get_token()]() -> Step {
+        const TrashRestore::Outcome outcome = TrashRestore::restore(entry, services, !knownBytes, stop);
+        return [entry, outcome, knownBytes](AppState& state) { state.finishRestore(entry, outcome, knownBytes); };
     });
 }
 
-void AppState::finishRestore(const TrashRestore::Counts& counts, qint64 bytes, const QUuid& entryID) {
-    m_removals.setRestoring(entryID, false);
-    if (counts.restored == 0) {
+void AppState::finishRestore(const HistoryEntry& entry, const TrashRestore::Outcome& outcome,
+                             const std::optional<QHash<QString, qint64>>& knownBytes) {
+    using TrashRestore::Fate;
+    m_removals.setRestoring(entry.id, false);
+    const qsizetype restored = outcome.count(Fate::restored);
+    const qsizetype all = outcome.items.size();
+    if (restored == 0) {
         // Nothing came back: the history and the undo record stay as they were.
-        showToast(counts.missing > 0 ? QStringLiteral("Those items are no longer in the Trash.")
-                                     : QStringLiteral("Could not restore from Trash."));
+        if (outcome.count(Fate::missing) == all)
+            showToast(QStringLiteral("Those items are no longer in the Trash. Empty Trash may have removed them."));
+        else if (outcome.count(Fate::missing) > 0)
+            showToast(QStringLiteral("Those items are no longer in the Trash."));
+        else
+            showToast(QStringLiteral("Could not restore from Trash."));
     } else {
-        m_removals.restored(entryID);
-        showToast(QStringLiteral("Restored to the original locations · ") + AppFormat::bytes(bytes) +
-                  QStringLiteral("."));
+        if (restored == all) {
+            m_removals.restored(entry.id);
+            showToast(QStringLiteral("Restored to the original locations · ") + AppFormat::bytes(entry.bytes) +
+                      QStringLiteral("."));
+        } else {
+            // What is still in the Trash stays restorable from History and by Undo.
+            m_removals.partlyRestored(entry.id, outcome.remaining(),
+                                      TrashRestore::bytesLeft(entry, outcome, knownBytes));
+            showToast(QStringLiteral("Restored %1 of %2 items to the original locations.").arg(restored).arg(all));
+        }
+        // Before the scan empties the lists.
+        resaveScanCache();
         startScan();
     }
     post();
@@ -500,6 +556,10 @@ void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
         completion(0, QStringLiteral("Nothing selected."));
         return;
     }
+    if (isStoppingForQuit()) {
+        completion(0, std::nullopt);
+        return;
+    }
     LargeFileRemoval removal(picked, FileServices::standardizedPath(m_services.homeDirectory()));
     const QStringList toRecycle = removal.pathsToRecycle();
     if (toRecycle.isEmpty()) {
@@ -509,12 +569,12 @@ void AppState::trashSelectedLargeFiles(RemovalCompletion completion) {
     ++m_largeFileRemovals;
     const auto recycle = m_services.recycle;
     const auto trashItem = m_services.trashItem;
-    inBackground([recycle, trashItem, toRecycle, removal, completion]() mutable -> Step {
-        const RecycleOutcome outcome = recycle(toRecycle);
+    inBackground([recycle, trashItem, toRecycle, removal, completion, stop = m_quit.get_token()]() mutable -> Step {
+        const RecycleOutcome outcome = recycle(toRecycle, stop);
         removal.creditRecycled(outcome);
         // The fallback moves one file at a time, so it too stays off the main thread.
         if (removal.movedIDs().isEmpty())
-            removal.moveEachAlone(trashItem);
+            removal.moveEachAlone(trashItem, stop);
         return [removal, error = outcome.error, completion](AppState& state) {
             state.finishLargeFileRemoval(removal, error, completion);
         };
@@ -534,7 +594,7 @@ void AppState::finishLargeFileRemoval(const LargeFileRemoval& removal, const std
     for (const QUuid& id : moved)
         m_largeFileSelection.remove(id);
     recordCleanupHistory(removal.records(), removal.names(), removal.total());
-    saveScanCache();
+    resaveScanCache();
     post();
     completion(removal.total(), std::nullopt);
 }
@@ -556,7 +616,7 @@ void AppState::uninstallApp(AppLeftover app, RemovalCompletion completion) {
     }
     if (!QFileInfo::exists(path)) {
         removeAppRows(app, path);
-        saveScanCache();
+        resaveScanCache();
         post();
         completion(0, QStringLiteral("That app is no longer on disk."));
         return;
@@ -575,7 +635,19 @@ void AppState::uninstallApp(AppLeftover app, RemovalCompletion completion) {
         recordCleanupHistory({record}, {app.name + QStringLiteral(" and leftovers")}, app.appBytes);
     }
     removeAppRows(app, path);
-    saveScanCache();
+    resaveScanCache();
     post();
     completion(app.appBytes, std::nullopt);
+}
+
+// ---- Quitting ----
+
+void AppState::stopForQuit() {
+    if (isStoppingForQuit())
+        return;
+    m_quit.request_stop();
+    m_scan.stop();
+    // Their results will be dropped; the loads count as ended.
+    m_isScanningLargeFiles = false;
+    m_isScanningApps = false;
 }

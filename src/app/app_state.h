@@ -16,6 +16,8 @@
 #include "engine/scan_progress.h"
 #include "engine/trash_record.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -25,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class AppStateTestAccess;
 class LargeFileRemoval;
@@ -32,7 +35,7 @@ namespace FindingRemoval {
 struct Result;
 }
 namespace TrashRestore {
-struct Counts;
+struct Outcome;
 }
 
 // The one main-thread object that holds what was found and picked and through
@@ -68,7 +71,7 @@ public:
     AppState& operator=(const AppState&) = delete;
 
     // Installs the modal alert used when part of a cleanup fails.
-    void setAlertPresenter(std::function<void(const QString& message, const QString& informative)> presenter);
+    void setAlertPresenter(AppServices::AlertPresenter presenter);
 
     // ---- Fields the window reads ----
     AppScreen screen() const { return m_screen; }
@@ -93,6 +96,11 @@ public:
     bool isMeasuringStorageMap() const { return m_scan.isMeasuringStorageMap(); }
     bool isScanningLargeFiles() const { return m_isScanningLargeFiles; }
     bool isScanningApps() const { return m_isScanningApps; }
+    // The list holds what a finished look found: the combined scan's, an
+    // on-demand load's, or a non-empty stored one restored at launch. An empty
+    // list that is not loaded has not been looked for yet.
+    bool largeFilesLoaded() const { return m_largeFilesLoaded; }
+    bool appsLoaded() const { return m_appsLoaded; }
 
     // ---- Derived values, recomputed on every read ----
     bool isBusy() const { return isScanning() || m_isCleaning; }
@@ -128,6 +136,8 @@ public:
     void clearPicks();
     void toggleSidebar();
     void toggleInspector();
+    // A history that could not be saved is told right after the toast it
+    // comes with (the removal's or restore's own), once per run of failures.
     void showToast(const QString& message, bool undo = false);
     void showSheet(SheetKind kind);
     void showQuickLook(const LargeFileItem& file);
@@ -135,6 +145,7 @@ public:
 
     // ---- Persistence ----
     void saveHistory();
+    // Stores the current lists as the last scan, saved now.
     void saveScanCache();
 
     // ---- Disk bar and storage map ----
@@ -169,6 +180,18 @@ public:
     // Takes its own copy: the caller may pass a row of apps(), which this removes.
     void uninstallApp(AppLeftover app, RemovalCompletion completion);
 
+    // ---- Quitting ----
+    // Winds the background work down for the end of the run. A scan, a
+    // storage-map measurement or a list load stops at once (its child
+    // processes end with it) and what it found is dropped, so nothing
+    // half-done is stored. A cleanup or a large-file removal stops after the
+    // item in hand and reports what moved through its usual completion, which
+    // records and saves the history; a restore finishes the item in hand and
+    // keeps the others in History. No scan, load, cleanup or restore starts
+    // afterwards.
+    void stopForQuit();
+    bool isStoppingForQuit() const { return m_quit.stop_requested(); }
+
 private:
     friend class AppStateTestAccess;
 
@@ -183,7 +206,15 @@ private:
     CombinedScan::Owner scanOwner();
     void finishCleanup(const QList<CacheItem>& picked, const FindingRemoval::Result& result,
                        const Completion& completion);
-    void finishRestore(const TrashRestore::Counts& counts, qint64 bytes, const QUuid& entryID);
+    void finishRestore(const HistoryEntry& entry, const TrashRestore::Outcome& outcome,
+                       const std::optional<QHash<QString, qint64>>& knownBytes);
+    void storeScanCache(const QDateTime& savedAt);
+    // After something moved to or from the Trash: the stored scan is saved
+    // again from the current lists, under the date it already has, so a
+    // relaunch never offers what is in the Trash and the 48 hours still count
+    // from its scan. With no stored scan of this run, or while a scan has
+    // emptied the lists, nothing is written.
+    void resaveScanCache();
     void finishLargeFileRemoval(const LargeFileRemoval& removal, const std::optional<QString>& error,
                                 const RemovalCompletion& completion);
     void removeAppRows(const AppLeftover& app, const QString& standardizedBundlePath);
@@ -213,7 +244,13 @@ private:
     std::optional<QList<MapSlice>> m_storageMapSlices;
     bool m_isScanningLargeFiles = false;
     bool m_isScanningApps = false;
+    bool m_largeFilesLoaded = false;
+    bool m_appsLoaded = false;
     int m_largeFileRemovals = 0; // in flight
+    // When the stored scan loaded or last saved in this run was made.
+    std::optional<QDateTime> m_scanCacheSavedAt;
+    // Requested once, when the application is about to quit.
+    std::stop_source m_quit;
 
     MainHop m_hop;
 };

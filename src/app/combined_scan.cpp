@@ -17,29 +17,48 @@ void CombinedScan::begin() {
     m_owner.progressChanged(true);
 }
 
+std::function<void(CombinedScan::Step)> CombinedScan::hopUnlessStopped() {
+    return [hop = m_hop.hopTo(*this)](Step step) {
+        hop([step = std::move(step)](CombinedScan& scan) {
+            if (!scan.m_stop.stop_requested())
+                step(scan);
+        });
+    };
+}
+
+void CombinedScan::stop() {
+    m_stop.request_stop();
+    m_scanning = false;
+    m_measuring = false;
+}
+
 void CombinedScan::runProbes(const CacheScanOptions& options, qint64 largeFileThreshold) {
-    const auto hop = m_hop.hopTo(*this);
+    const auto hop = hopUnlessStopped();
     const AppServices services = m_services;
+    const std::stop_token stop = m_stop.get_token();
     // The coordinator blocks its thread on the group; the background executor
     // grows for it, so the three tasks always get threads of their own.
-    Dispatch::globalAsync([services, options, largeFileThreshold, hop] {
+    Dispatch::globalAsync([services, options, largeFileThreshold, hop, stop] {
         // Each slot is written by one task before it leaves the group and read after the wait.
         auto results = std::make_shared<Results>();
         Dispatch::Group group; // copies share one count
 
         group.enter();
-        Dispatch::globalAsync([services, options, results, hop, group]() mutable {
-            results->findings = services.scanCaches(options, [hop](const ScanProgress& report) {
-                hop([report](CombinedScan& scan) {
-                    scan.m_owner.progressChanged(scan.m_blend.cacheScanReported(report));
-                });
-            });
+        Dispatch::globalAsync([services, options, results, hop, group, stop]() mutable {
+            results->findings = services.scanCaches(
+                options,
+                [hop](const ScanProgress& report) {
+                    hop([report](CombinedScan& scan) {
+                        scan.m_owner.progressChanged(scan.m_blend.cacheScanReported(report));
+                    });
+                },
+                stop);
             group.leave();
         });
 
         group.enter();
-        Dispatch::globalAsync([services, options, largeFileThreshold, results, hop, group]() mutable {
-            results->largeFiles = services.scanLargeFiles(largeFileThreshold, options.home);
+        Dispatch::globalAsync([services, options, largeFileThreshold, results, hop, group, stop]() mutable {
+            results->largeFiles = services.scanLargeFiles(largeFileThreshold, options.home, stop);
             hop([](CombinedScan& scan) {
                 scan.m_blend.largeFilesEnded();
                 scan.m_owner.progressChanged(true);
@@ -48,8 +67,8 @@ void CombinedScan::runProbes(const CacheScanOptions& options, qint64 largeFileTh
         });
 
         group.enter();
-        Dispatch::globalAsync([services, options, results, hop, group]() mutable {
-            results->apps = services.scanApps(options.home);
+        Dispatch::globalAsync([services, options, results, hop, group, stop]() mutable {
+            results->apps = services.scanApps(options.home, stop);
             hop([apps = results->apps](CombinedScan& scan) {
                 scan.m_owner.appsListed(apps);
                 scan.m_blend.appsEnded();
@@ -78,7 +97,7 @@ void CombinedScan::measureStorageMap(const DiskInfo& disk, bool forScan) {
     m_owner.changed();
 
     // Every report carries its generation; one that is no longer current is dropped.
-    auto hop = [mainHop = m_hop.hopTo(*this), generation](Step step) {
+    auto hop = [mainHop = hopUnlessStopped(), generation](Step step) {
         mainHop([generation, step = std::move(step)](CombinedScan& scan) {
             if (scan.m_generation == generation)
                 step(scan);
@@ -101,8 +120,8 @@ void CombinedScan::measureStorageMap(const DiskInfo& disk, bool forScan) {
             scan.m_owner.awaitingFinderAllow();
         });
     };
-    Dispatch::globalAsync([services = m_services, disk, hop, progress, awaitingFinderAllow] {
-        const QList<MapSlice> slices = services.measureStorageMap(disk, progress, awaitingFinderAllow);
+    Dispatch::globalAsync([services = m_services, disk, hop, progress, awaitingFinderAllow, stop = m_stop.get_token()] {
+        const QList<MapSlice> slices = services.measureStorageMap(disk, progress, awaitingFinderAllow, stop);
         hop([slices](CombinedScan& scan) {
             scan.m_owner.storageMapMeasured(slices);
             scan.m_measuring = false;

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <functional>
+#include <stop_token>
 
 // The combined scan and the storage-map measurement, with their state. The
 // cache scan, the large-file search and the app listing run at once on the
@@ -49,6 +50,12 @@ public:
     // running scan or on its own.
     void measureStorageMap(const DiskInfo& disk, bool forScan);
 
+    // Ends the running scan and storage-map measurement for good: the probes
+    // are asked to stop (their child processes end with them) and every report
+    // and result still to come is dropped, so nothing of a half-done scan is
+    // kept. For the end of the run: nothing may start afterwards.
+    void stop();
+
     // max(largeFileMinMB, 50) decimal megabytes, saturating at the qint64 limit.
     static qint64 largeFileThreshold(qint64 largeFileMinMB);
 
@@ -56,6 +63,8 @@ private:
     friend class AppStateTestAccess; // sets the running flag without a scan
 
     using Step = std::function<void(CombinedScan&)>;
+    // Hands a step to the main queue, where it runs unless the scan was stopped.
+    std::function<void(Step)> hopUnlessStopped();
     void finishIfReady();
 
     AppServices m_services;
@@ -64,5 +73,6 @@ private:
     bool m_measuring = false;
     qint64 m_generation = 0; // of the latest storage-map measurement started
     ScanProgressBlend m_blend;
+    std::stop_source m_stop;
     MainHop m_hop;
 };

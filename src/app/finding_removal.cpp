@@ -6,9 +6,11 @@
 namespace FindingRemoval {
 
 Result moveAll(const QList<CacheItem>& picked, const NeverTouch::ProtectedPaths& protectedPaths,
-               const std::function<TrashOutcome(const QString&)>& moveToTrash) {
+               const std::function<TrashOutcome(const QString&)>& moveToTrash, std::stop_token stop) {
     Result result;
     for (const CacheItem& item : picked) {
+        if (stop.stop_requested())
+            break;
         TrashOutcome outcome;
         if (protectedPaths.contains(item.path))
             outcome.error = CacheCleaner::CleanError::blocked(item.path).message();

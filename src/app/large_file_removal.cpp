@@ -58,8 +58,11 @@ void LargeFileRemoval::creditRecycled(const RecycleOutcome& outcome) {
     }
 }
 
-void LargeFileRemoval::moveEachAlone(const std::function<TrashOutcome(const QString&)>& trashItem) {
+void LargeFileRemoval::moveEachAlone(const std::function<TrashOutcome(const QString&)>& trashItem,
+                                     std::stop_token stop) {
     for (const LargeFileItem& file : m_picked) {
+        if (stop.stop_requested())
+            return;
         const QString path = partOf(file);
         if (path.isEmpty() || !QFileInfo::exists(path))
             continue;

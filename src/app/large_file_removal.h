@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <stop_token>
 
 // One removal of picked large files: which paths go to the recycle call, and
 // which picks the call's result moved. Picks take part only inside the home
@@ -25,8 +26,9 @@ public:
     // boundary; each pick once, a result that matches none is ignored.
     void creditRecycled(const RecycleOutcome& outcome);
 
-    // When the recycle call moved nothing: each pick, in list order, alone.
-    void moveEachAlone(const std::function<TrashOutcome(const QString&)>& trashItem);
+    // When the recycle call moved nothing: each pick, in list order, alone,
+    // none begun once `stop` is requested.
+    void moveEachAlone(const std::function<TrashOutcome(const QString&)>& trashItem, std::stop_token stop = {});
 
     const QSet<QUuid>& movedIDs() const { return m_movedIDs; }
     const QList<TrashRecord>& records() const { return m_records; }

@@ -4,6 +4,7 @@
 #include "platform/user_defaults.h"
 
 #include <algorithm>
+#include <utility>
 
 RemovalHistory::RemovalHistory(QString key) : m_key(std::move(key)) {}
 
@@ -25,7 +26,18 @@ void RemovalHistory::load() {
     }
 }
 
-void RemovalHistory::save() const { UserDefaults::standard().setData(m_key, encodeHistoryDocument(m_entries)); }
+void RemovalHistory::save() {
+    const std::optional<QString> failure = UserDefaults::standard().setData(m_key, encodeHistoryDocument(m_entries));
+    if (failure && !m_saveFailing)
+        m_untoldSaveFailure = failure;
+    else if (!failure)
+        m_untoldSaveFailure.reset(); // everything is stored after all
+    m_saveFailing = failure.has_value();
+}
+
+std::optional<QString> RemovalHistory::takeUntoldSaveFailure() {
+    return std::exchange(m_untoldSaveFailure, std::nullopt);
+}
 
 std::optional<HistoryEntry> RemovalHistory::entry(const QUuid& id) const {
     const auto found =
@@ -71,6 +83,39 @@ void RemovalHistory::restored(const QUuid& id) {
     save();
     if (m_undo && m_undo->entryID == id)
         m_undo.reset();
+}
+
+void RemovalHistory::partlyRestored(const QUuid& id, const QList<TrashRecord>& remaining, qint64 bytes) {
+    const auto kept =
+        std::find_if(m_entries.begin(), m_entries.end(), [&id](const HistoryEntry& e) { return e.id == id; });
+    if (kept == m_entries.end())
+        return;
+    kept->paths.clear();
+    kept->trashPaths.clear();
+    kept->names.clear();
+    for (const TrashRecord& record : remaining) {
+        kept->paths.append(record.originalPath);
+        kept->trashPaths.append(record.trashURL);
+        kept->names.append(record.name);
+    }
+    kept->bytes = bytes;
+    kept->summary = summary(kept->names);
+    save();
+    if (const std::optional<QHash<QString, qint64>> sizes = knownBytes(id)) {
+        m_undo->records = remaining;
+        for (TrashRecord& record : m_undo->records)
+            record.bytes = sizes->value(record.originalPath);
+        m_undo->bytes = bytes;
+    }
+}
+
+std::optional<QHash<QString, qint64>> RemovalHistory::knownBytes(const QUuid& id) const {
+    if (!m_undo || m_undo->entryID != id)
+        return std::nullopt;
+    QHash<QString, qint64> sizes;
+    for (const TrashRecord& record : m_undo->records)
+        sizes.insert(record.originalPath, record.bytes);
+    return sizes;
 }
 
 void RemovalHistory::setRestoring(const QUuid& id, bool restoring) {

@@ -4,6 +4,7 @@
 #include "engine/trash_record.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -33,7 +34,12 @@ public:
     // empty and is kept aside; entries sharing an id get ids of their own,
     // since a restore removes its entry by id.
     void load();
-    void save() const;
+    // Stores the whole history. When the preferences cannot take it, memory
+    // keeps it all (the next save writes it) and the reason waits to be told.
+    void save();
+    // The reason a save failed, once: nothing more is told until a save has
+    // succeeded again, so a run of failing saves is told only once.
+    std::optional<QString> takeUntoldSaveFailure();
 
     const QList<HistoryEntry>& entries() const { return m_entries; }
     const std::optional<Undo>& undo() const { return m_undo; }
@@ -49,6 +55,16 @@ public:
     // recorded during the restore stays undoable).
     void restored(const QUuid& id);
 
+    // A restore of entry `id` brought back only some of its items: the entry
+    // keeps the others (`remaining`: original path, place in the Trash and
+    // display name) at `bytes`, and so does the undo record while it
+    // describes that removal, so Undo brings back what is left.
+    void partlyRestored(const QUuid& id, const QList<TrashRecord>& remaining, qint64 bytes);
+
+    // The sizes of the items of entry `id` by original path, known only for
+    // the removal the undo record describes.
+    std::optional<QHash<QString, qint64>> knownBytes(const QUuid& id) const;
+
     bool isRestoring(const QUuid& id) const { return m_restoring.contains(id); }
     bool isRestoringAny() const { return !m_restoring.isEmpty(); }
     void setRestoring(const QUuid& id, bool restoring);
@@ -61,4 +77,6 @@ private:
     QList<HistoryEntry> m_entries;
     std::optional<Undo> m_undo;
     QSet<QUuid> m_restoring;
+    bool m_saveFailing = false;
+    std::optional<QString> m_untoldSaveFailure;
 };

@@ -130,4 +130,11 @@ QString sizeThreshold(qint64 byteCount) {
     return QString::number(qint64(std::round(megabytes))) + QStringLiteral(" MB");
 }
 
+QString withReason(const QString& lead, const QString& reason) {
+    QString text = reason.trimmed();
+    while (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return lead + text + QLatin1Char('.');
+}
+
 } // namespace AppFormat

@@ -25,5 +25,9 @@ QString openedAgo(const QDateTime& since, const QDateTime& now);
 // The large-file threshold label: "500 MB" near 500 MB, whole MB below
 // 999.5 MB, else "%.1f GB".
 QString sizeThreshold(qint64 byteCount);
+// One sentence of `lead` and the system's `reason`: "Couldn’t save the
+// history: " and "No space left on device." give "Couldn’t save the history:
+// No space left on device.". The reason's own closing full stops go first.
+QString withReason(const QString& lead, const QString& reason);
 
 } // namespace AppFormat

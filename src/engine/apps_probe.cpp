@@ -88,14 +88,14 @@ std::optional<QDateTime> bestLastOpened(const QString& bundlePath) {
     return plausibleLastUse(std::nullopt);
 }
 
-QList<AppLeftover> scan(const Roots& roots) {
+QList<AppLeftover> scan(const Roots& roots, std::stop_token stop) {
     const std::vector<WorkEntry> entries = workList(roots);
     std::vector<AppLeftover> slots(entries.size());
     // Each iteration reads its own entry and writes only its own slot.
-    Dispatch::concurrentPerform(int(entries.size()), [&entries, &slots](int i) {
+    Dispatch::concurrentPerform(int(entries.size()), [&entries, &slots, &stop](int i) {
         const WorkEntry& entry = entries[size_t(i)];
         const QString resolved = QFileInfo(entry.path).canonicalFilePath();
-        const qint64 size = resolved.isEmpty() ? 0 : FolderSizer::bytes(resolved, kSizeDeadline);
+        const qint64 size = resolved.isEmpty() ? 0 : FolderSizer::bytes(resolved, kSizeDeadline, stop);
         QString name = QFileInfo(entry.path).fileName();
         if (!entry.isFolder && name.endsWith(QLatin1String(".app")))
             name.chop(4);
@@ -109,16 +109,18 @@ QList<AppLeftover> scan(const Roots& roots) {
         app.bundlePath = entry.path;
         slots[size_t(i)] = app;
     });
+    if (stop.stop_requested())
+        return {};
     QList<AppLeftover> apps(slots.begin(), slots.end());
     std::stable_sort(apps.begin(), apps.end(),
                      [](const AppLeftover& a, const AppLeftover& b) { return a.appBytes > b.appBytes; });
     return apps;
 }
 
-QList<AppLeftover> scan(const QString& home) {
+QList<AppLeftover> scan(const QString& home, std::stop_token stop) {
     Roots roots;
     roots.homeApplications = home + QStringLiteral("/Applications");
-    return scan(roots);
+    return scan(roots, std::move(stop));
 }
 
 QList<AppLeftover> scan() { return scan(FileServices::homeDirectory()); }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 // Lists the applications in the application folders of the system and of the
@@ -31,10 +32,11 @@ struct WorkEntry {
     bool operator==(const WorkEntry&) const = default;
 };
 
-// Largest first. `home` is the home folder's path.
-QList<AppLeftover> scan(const QString& home);
+// Largest first. `home` is the home folder's path. Once `stop` is requested
+// the sizing ends within one polling step and the list is empty.
+QList<AppLeftover> scan(const QString& home, std::stop_token stop = {});
 QList<AppLeftover> scan();
-QList<AppLeftover> scan(const Roots& roots);
+QList<AppLeftover> scan(const Roots& roots, std::stop_token stop = {});
 
 std::vector<WorkEntry> workList(const Roots& roots);
 std::optional<QDateTime> bestLastOpened(const QString& bundlePath);

@@ -169,7 +169,8 @@ Candidate childCandidate(const CatalogEntry& row, const QString& childPath) {
 } // namespace
 
 QList<CacheItem> scan(const QString& home, bool includeEveryday, bool includeBuilders, bool includeBackups,
-                      const NeverTouch::ProtectedPaths& protectedPaths, const ProgressHandler& onProgress) {
+                      const NeverTouch::ProtectedPaths& protectedPaths, const ProgressHandler& onProgress,
+                      std::stop_token stop) {
     const QString homeFolder = home.isEmpty() ? FileServices::homeDirectory() : home;
     CandidateList candidates(protectedPaths, homeFolder);
 
@@ -197,7 +198,9 @@ QList<CacheItem> scan(const QString& home, bool includeEveryday, bool includeBui
     qint64 total = 0;
     for (int i = 0; i < count; ++i) {
         const Candidate& c = sorted[i];
-        const qint64 size = FolderSizer::bytes(c.path, measureTimeout);
+        const qint64 size = FolderSizer::bytes(c.path, measureTimeout, stop);
+        if (stop.stop_requested())
+            return {};
         if (size >= minimumBytes) {
             total = ByteCount::add(total, size);
             found.append(CacheItem{QUuid::createUuid(), c.name, c.path, size, c.category, c.safety, c.detail,

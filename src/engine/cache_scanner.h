@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <stop_token>
 
 // Turns the cache catalog into findings: walks its rows, breaks the expandable
 // folders into one candidate per child, leaves out what the settings exclude,
@@ -23,8 +24,11 @@ inline constexpr double measureTimeout = 4.0;
 
 // Synchronous; runs on the caller's thread and calls `onProgress` there after
 // every candidate and once more at the end. An empty `home` means the current
-// user's home folder. Findings come largest first.
+// user's home folder. Findings come largest first. A request on `stop` while
+// it measures ends the scan within one polling step of the measuring tool,
+// with no findings and no further report.
 QList<CacheItem> scan(const QString& home, bool includeEveryday, bool includeBuilders, bool includeBackups,
-                      const NeverTouch::ProtectedPaths& protectedPaths, const ProgressHandler& onProgress = {});
+                      const NeverTouch::ProtectedPaths& protectedPaths, const ProgressHandler& onProgress = {},
+                      std::stop_token stop = {});
 
 } // namespace CacheScanner

@@ -2,6 +2,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include <stop_token>
 
 // Space a folder or file takes on disk, measured by the system's disk-usage tool.
 // Never fails outward: a tool that cannot start, a passed deadline or output that
@@ -10,9 +15,15 @@ namespace FolderSizer {
 
 inline constexpr double defaultTimeout = 4.0;
 
-// Allocated bytes at and below `path`, or 0.
-qint64 bytes(const QString& path, double timeout);
+// Allocated bytes at and below `path`, or 0; also 0 once `stop` is requested,
+// the tool then ended within one polling step.
+qint64 bytes(const QString& path, double timeout, std::stop_token stop = {});
 qint64 bytes(const QString& path);
+
+// Allocated bytes of all of `paths` together, or nothing when the tool cannot
+// tell (unlike bytes(), which gives 0); a missing path counts 0. `timeout`
+// applies to each run of the tool.
+std::optional<qint64> totalBytes(const QStringList& paths, double timeout);
 
 // The tool prints kilobytes first ("48\t/path"); this reads that figure as bytes.
 qint64 parseOutput(const QByteArray& standardOutput);

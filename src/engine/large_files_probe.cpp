@@ -167,12 +167,12 @@ QStringList splitLines(const QByteArray& output) {
     return lines;
 }
 
-QStringList spotlightPaths(qint64 minBytes, const QString& home) {
+QStringList spotlightPaths(qint64 minBytes, const QString& home, std::stop_token stop) {
     const Process::Result result =
         Process::run(QStringLiteral("/usr/bin/mdfind"),
                      {QStringLiteral("-onlyin"), home, QStringLiteral("kMDItemFSSize >= ") + QString::number(minBytes)},
-                     kSearchDeadline);
-    if (!result.started)
+                     kSearchDeadline, std::move(stop));
+    if (!result.started || result.stopped)
         return {};
     // What it printed before a deadline still counts.
     return splitLines(result.standardOutput);
@@ -227,10 +227,13 @@ QStringList walkRoot(const QString& root, qint64 minBytes, int maxEntries) {
     return found;
 }
 
-QStringList walkFallbackPaths(qint64 minBytes, const QString& home) {
+QStringList walkFallbackPaths(qint64 minBytes, const QString& home, std::stop_token stop) {
     QStringList found;
-    for (const QString& root : kWalkRoots)
+    for (const QString& root : kWalkRoots) {
+        if (stop.stop_requested())
+            return {};
         found << walkRoot(home + QLatin1Char('/') + root, minBytes);
+    }
     return found;
 }
 
@@ -297,15 +300,17 @@ QString kind(const QString& path) {
     return kindFromContentType(path);
 }
 
-QList<LargeFileItem> scan(qint64 minBytes, const QString& home) {
-    QStringList paths = spotlightPaths(minBytes, home);
-    paths << walkFallbackPaths(minBytes, home);
+QList<LargeFileItem> scan(qint64 minBytes, const QString& home, std::stop_token stop) {
+    QStringList paths = spotlightPaths(minBytes, home, stop);
+    paths << walkFallbackPaths(minBytes, home, stop);
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDateTime cutoff = now.addSecs(-kStaleSeconds);
     QSet<QString> seen;
     QList<LargeFileItem> items;
     for (const QString& path : std::as_const(paths)) {
+        if (stop.stop_requested())
+            return {};
         if (seen.contains(path))
             continue;
         seen.insert(path);
@@ -322,7 +327,7 @@ QList<LargeFileItem> scan(qint64 minBytes, const QString& home) {
         // Recently opened items are dropped before a package costs a du run.
         if (date > cutoff)
             continue;
-        const qint64 size = info.isDir() ? FolderSizer::bytes(path, kPackageSizeDeadline) : info.size();
+        const qint64 size = info.isDir() ? FolderSizer::bytes(path, kPackageSizeDeadline, stop) : info.size();
         if (size < minBytes)
             continue;
         LargeFileItem item;

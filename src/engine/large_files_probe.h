@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stop_token>
 
 // Finds the large files and packages in the home folder that have not been
 // opened for two weeks: the metadata search merged with a bounded walk of
@@ -20,12 +21,14 @@ inline constexpr qint64 kStaleSeconds = 1209600; // 14 days
 inline constexpr double kPackageSizeDeadline = 3.0;
 inline constexpr double kSearchDeadline = 12.0;
 
-// At most 40 records, largest first. `home` is the home folder's path.
-QList<LargeFileItem> scan(qint64 minBytes, const QString& home);
+// At most 40 records, largest first. `home` is the home folder's path. Once
+// `stop` is requested it ends soon after (a child process within one polling
+// step, the walk after the folder in hand) with no records.
+QList<LargeFileItem> scan(qint64 minBytes, const QString& home, std::stop_token stop = {});
 QList<LargeFileItem> scan(qint64 minBytes);
 
-QStringList spotlightPaths(qint64 minBytes, const QString& home);
-QStringList walkFallbackPaths(qint64 minBytes, const QString& home);
+QStringList spotlightPaths(qint64 minBytes, const QString& home, std::stop_token stop = {});
+QStringList walkFallbackPaths(qint64 minBytes, const QString& home, std::stop_token stop = {});
 // The walk of one folder, examining at most `maxEntries` entries.
 QStringList walkRoot(const QString& root, qint64 minBytes, int maxEntries = kMaxEntriesPerRoot);
 

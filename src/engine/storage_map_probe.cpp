@@ -20,10 +20,10 @@ namespace {
 constexpr qint64 kPartFloor = 1000000;
 constexpr int kNamedParts = 12;
 
-qint64 sizeOf(const QString& path, double limit) {
+qint64 sizeOf(const QString& path, double limit, const std::stop_token& stop) {
     if (!QFileInfo::exists(path))
         return 0;
-    return std::max<qint64>(0, FolderSizer::bytes(path, limit));
+    return std::max<qint64>(0, FolderSizer::bytes(path, limit, stop));
 }
 
 // A part with a new identity.
@@ -81,7 +81,7 @@ QList<MapChild> reconcile(const QList<MapChild>& children, qint64 total, const Q
     return parts;
 }
 
-QList<MapChild> applicationChildren(int limit, const Locations& locations) {
+QList<MapChild> applicationChildren(int limit, const Locations& locations, std::stop_token stop) {
     QStringList keys; // first-seen order, so equal totals keep a stable order
     QHash<QString, qint64> totals;
     const QStringList folders = {locations.applications, locations.systemApplications,
@@ -93,7 +93,7 @@ QList<MapChild> applicationChildren(int limit, const Locations& locations) {
             const QString path = folder + QLatin1Char('/') + name;
             if (!QFileInfo(path).isDir())
                 continue;
-            const qint64 size = sizeOf(path, 60);
+            const qint64 size = sizeOf(path, 60, stop);
             if (size <= kPartFloor)
                 continue;
             const QString key = name.endsWith(QLatin1String(".app")) ? name.chopped(4) : name;
@@ -120,7 +120,7 @@ QList<MapChild> applicationChildren(int limit, const Locations& locations) {
 QList<MapChild> applicationChildren(int limit) { return applicationChildren(limit, defaultLocations()); }
 
 Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
-               const std::function<void()>& onAwaitingFinderAllow, const Locations& locations) {
+               const std::function<void()>& onAwaitingFinderAllow, const Locations& locations, std::stop_token stop) {
     const auto report = [&onProgress](double fraction, const QString& label) {
         if (onProgress)
             onProgress(fraction, label);
@@ -129,27 +129,27 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
     const auto inHome = [&home](const QString& relative) -> QString { return home + QLatin1Char('/') + relative; };
 
     report(0.02, QStringLiteral("Apps"));
-    const qint64 a1 = sizeOf(locations.applications, 180);
+    const qint64 a1 = sizeOf(locations.applications, 180, stop);
 
     report(0.12, QStringLiteral("Apps"));
-    const qint64 a2 = sizeOf(locations.systemApplications, 120);
-    const qint64 a3 = sizeOf(inHome(QStringLiteral("Applications")), 60);
+    const qint64 a2 = sizeOf(locations.systemApplications, 120, stop);
+    const qint64 a3 = sizeOf(inHome(QStringLiteral("Applications")), 60, stop);
     const qint64 appsMeasured = ByteCount::total(a1, a2, a3);
 
     report(0.22, QStringLiteral("App data"));
-    const qint64 library = sizeOf(inHome(QStringLiteral("Library")), 240);
-    const qint64 userDeveloper = sizeOf(inHome(QStringLiteral("Library/Developer")), 120);
-    const qint64 messagesFolder = sizeOf(inHome(QStringLiteral("Library/Messages")), 60);
-    const qint64 smsContainer = sizeOf(inHome(QStringLiteral("Library/Containers/com.apple.MobileSMS")), 60);
+    const qint64 library = sizeOf(inHome(QStringLiteral("Library")), 240, stop);
+    const qint64 userDeveloper = sizeOf(inHome(QStringLiteral("Library/Developer")), 120, stop);
+    const qint64 messagesFolder = sizeOf(inHome(QStringLiteral("Library/Messages")), 60, stop);
+    const qint64 smsContainer = sizeOf(inHome(QStringLiteral("Library/Containers/com.apple.MobileSMS")), 60, stop);
     const qint64 messages = ByteCount::add(messagesFolder, smsContainer);
     const qint64 libraryRest = ByteCount::subtract(ByteCount::subtract(library, userDeveloper), messages);
     const qint64 appLibraryData = std::max<qint64>(0, libraryRest);
-    const qint64 support = sizeOf(locations.libraryApplicationSupport, 120);
-    const qint64 frameworks = sizeOf(locations.libraryFrameworks, 120);
+    const qint64 support = sizeOf(locations.libraryApplicationSupport, 120, stop);
+    const qint64 frameworks = sizeOf(locations.libraryFrameworks, 120, stop);
 
     report(0.40, QStringLiteral("Apps"));
     QList<MapChild> appParts =
-        reconcile(applicationChildren(kNamedParts, locations), appsMeasured, QStringLiteral("Other apps"));
+        reconcile(applicationChildren(kNamedParts, locations, stop), appsMeasured, QStringLiteral("Other apps"));
     if (libraryRest > kPartFloor)
         appParts.push_back(part(QStringLiteral("App Library data"), appLibraryData));
     if (support > kPartFloor)
@@ -169,7 +169,7 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
         const QFileInfo info(path);
         if (!info.exists())
             continue;
-        const qint64 size = sizeOf(path, info.isDir() ? 120 : 15);
+        const qint64 size = sizeOf(path, info.isDir() ? 120 : 15, stop);
         if (size <= 0)
             continue;
         documentsArea = ByteCount::add(documentsArea, size);
@@ -187,7 +187,7 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
     }
 
     report(0.70, QStringLiteral("Developer"));
-    const qint64 systemDeveloper = sizeOf(locations.libraryDeveloper, 180);
+    const qint64 systemDeveloper = sizeOf(locations.libraryDeveloper, 180, stop);
     const qint64 developerArea = ByteCount::add(userDeveloper, systemDeveloper);
     QList<MapChild> developerParts;
     if (userDeveloper > kPartFloor)
@@ -199,6 +199,8 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
     if (messages > kPartFloor)
         messageParts.push_back(part(QStringLiteral("Messages data"), messages));
 
+    if (stop.stop_requested())
+        return {};
     report(0.82, QStringLiteral("Photos"));
     const qint64 photos = locations.picturesBytes ? locations.picturesBytes(onAwaitingFinderAllow)
                                                   : PhotosSizer::measure(onAwaitingFinderAllow);
@@ -236,6 +238,8 @@ Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
     addSlice(MapArea::system, systemArea, systemParts);
     addSlice(MapArea::free, disk.free, {});
 
+    if (stop.stop_requested())
+        return {};
     report(1.0, QStringLiteral("Disk map"));
     return result;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <stop_token>
 
 // Splits the used space of the disk into areas with their largest parts.
 // Synchronous and slow (one size-measuring child at a time); both callbacks
@@ -38,11 +39,14 @@ Locations defaultLocations();
 
 Result measure(const DiskInfo& disk, const ProgressCallback& onProgress = {},
                const std::function<void()>& onAwaitingFinderAllow = {});
+// Once `stop` is requested every measurement still to come gives 0 at once
+// and the one running ends within one polling step; the result is empty.
 Result measure(const DiskInfo& disk, const ProgressCallback& onProgress,
-               const std::function<void()>& onAwaitingFinderAllow, const Locations& locations);
+               const std::function<void()>& onAwaitingFinderAllow, const Locations& locations,
+               std::stop_token stop = {});
 
 QList<MapChild> applicationChildren(int limit);
-QList<MapChild> applicationChildren(int limit, const Locations& locations);
+QList<MapChild> applicationChildren(int limit, const Locations& locations, std::stop_token stop = {});
 
 QList<MapChild> reconcile(const QList<MapChild>& children, qint64 total, const QString& otherName);
 

@@ -20,7 +20,7 @@ constexpr double kLongestDeadlineSeconds = 1e9;
 
 void drain(QProcess& process, Result& result) { result.standardOutput += process.readAllStandardOutput(); }
 
-void stop(QProcess& process, Result& result) {
+void end(QProcess& process, Result& result) {
     process.terminate();
     if (!process.waitForFinished(kTerminateGraceMs)) {
         process.kill();
@@ -31,8 +31,13 @@ void stop(QProcess& process, Result& result) {
 
 } // namespace
 
-Result run(const QString& program, const QStringList& arguments, std::optional<double> deadlineSeconds) {
+Result run(const QString& program, const QStringList& arguments, std::optional<double> deadlineSeconds,
+           std::stop_token stop) {
     Result result;
+    if (stop.stop_requested()) {
+        result.stopped = true;
+        return result;
+    }
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -52,9 +57,14 @@ Result run(const QString& program, const QStringList& arguments, std::optional<d
     }
 
     while (process.state() != QProcess::NotRunning) {
+        if (stop.stop_requested()) {
+            result.stopped = true;
+            end(process, result);
+            return result;
+        }
         if (deadline.hasExpired()) {
             result.timedOut = true;
-            stop(process, result);
+            end(process, result);
             return result;
         }
         const qint64 left = deadline.isForever() ? kPollStepMs : deadline.remainingTime();

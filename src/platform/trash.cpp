@@ -1,4 +1,5 @@
 #include "platform/trash.h"
+#include "platform/atomic_file.h"
 #include "platform/file_services.h"
 #include "platform/trash_info.h"
 
@@ -7,6 +8,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QStringList>
@@ -234,20 +237,6 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to) {
     return error;
 }
 
-// 0, or an errno value; the whole of `bytes` is written and on disk.
-int writeAllAndSync(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        done += n;
-    }
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
 // Creates info/NAME.trashinfo for a NAME not taken in files/ either (O_EXCL, a
 // bounded number of tries) and moves the item to files/NAME; a record whose
 // move failed is removed again.
@@ -281,8 +270,7 @@ MoveResult moveInto(const Location& trash, const QString& item, const QString& o
             dropRecord();
             continue;
         }
-        const int written = writeAllAndSync(fd, record);
-        ::close(fd);
+        const int written = AtomicFile::writeSyncAndClose(fd, record);
         if (written != 0) {
             dropRecord();
             result.error = QStringLiteral("The Trash record could not be written: ") + errorText(written);
@@ -323,15 +311,19 @@ struct Match {
     }
 };
 
-// The newest item of one Trash folder whose record names `wanted`.
-std::optional<Match> newestIn(const Location& trash, const QString& wanted) {
-    std::optional<Match> best;
+// The newest item of one Trash folder for each of the `wanted` original paths
+// its records name: one pass over its info/ folder, however many are wanted.
+QHash<QString, Match> newestIn(const Location& trash, const QSet<QString>& wanted) {
+    QHash<QString, Match> best;
     QDirIterator entries(trash.info(), {QLatin1Char('*') + TrashInfo::kSuffix},
                          QDir::Files | QDir::Hidden | QDir::System);
     while (entries.hasNext()) {
         const QString infoPath = entries.next();
         const std::optional<TrashInfo::Record> record = TrashInfo::read(infoPath);
-        if (!record || TrashInfo::originalPath(*record, trash.topDir) != wanted)
+        if (!record)
+            continue;
+        const std::optional<QString> original = TrashInfo::originalPath(*record, trash.topDir);
+        if (!original || !wanted.contains(*original))
             continue;
         Match match;
         match.name = entries.fileName().chopped(TrashInfo::kSuffix.size());
@@ -341,10 +333,27 @@ std::optional<Match> newestIn(const Location& trash, const QString& wanted) {
             continue;
         match.deleted = QDateTime::fromString(QString::fromLatin1(record->date), Qt::ISODate);
         match.recordedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-        if (!best || match.newerThan(*best))
-            best = match;
+        const auto known = best.constFind(*original);
+        if (known == best.cend() || match.newerThan(*known))
+            best.insert(*original, match);
     }
     return best;
+}
+
+// The top folder of the volume that holds `path`, or of its nearest existing
+// ancestor; `nearestTops` remembers the answer for each such ancestor, since
+// the items of one restore mostly share their folders.
+QString holdingVolumeTop(const QString& path, QHash<QString, QString>& nearestTops) {
+    QString nearest = path;
+    while (!nearest.isEmpty() && !FileServices::itemExists(nearest) && nearest != QLatin1String("/"))
+        nearest = parentOf(nearest);
+    const auto known = nearestTops.constFind(nearest);
+    if (known != nearestTops.cend())
+        return *known;
+    const QStorageInfo holder(nearest);
+    const QString top = holder.isValid() ? holder.rootPath() : QString();
+    nearestTops.insert(nearest, top);
+    return top;
 }
 
 } // namespace
@@ -450,37 +459,78 @@ RestoreResult restore(const QString& trashPath, const QString& destination) {
 }
 
 std::optional<QString> findByOriginalPath(const QString& originalPath) {
-    if (originalPath.isEmpty())
+    const QHash<QString, QString> found = findByOriginalPaths({originalPath});
+    const auto match = found.constFind(originalPath);
+    if (match == found.cend())
         return std::nullopt;
-    const QString wanted = QDir::cleanPath(originalPath);
+    return *match;
+}
+
+QHash<QString, QString> findByOriginalPaths(const QStringList& originalPaths) {
+    QHash<QString, QString> found;
+    QSet<QString> wanted;
+    for (const QString& path : originalPaths)
+        if (!path.isEmpty())
+            wanted.insert(QDir::cleanPath(path));
+    if (wanted.isEmpty())
+        return found;
     const QString home = homeTrash();
-    if (const auto match = newestIn({home, {}}, wanted))
-        return match->path;
+    const QHash<QString, Match> inHome = newestIn({home, {}}, wanted);
 
-    // The volume that held the item comes first: some volumes (such as those
-    // under /dev) are left out of the list of mounted volumes.
-    QStringList tops;
-    QString nearest = wanted;
-    while (!nearest.isEmpty() && !FileServices::itemExists(nearest) && nearest != QLatin1String("/"))
-        nearest = parentOf(nearest);
-    if (const QStorageInfo holder(nearest); holder.isValid())
-        tops << holder.rootPath();
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        tops << volume.rootPath();
-
+    // Each volume Trash is read once, when some path first needs it.
     const QString homeReal = canonical(home);
-    QStringList seen;
-    for (const QString& top : tops) {
-        for (const Location& trash : volumeTrashes(top)) {
-            const QString real = canonical(trash.dir);
-            if (real.isEmpty() || real == homeReal || seen.contains(real))
-                continue;
-            seen << real;
-            if (const auto match = newestIn(trash, wanted))
+    QHash<QString, QStringList> trashesOfTop;             // their real folders
+    QHash<QString, QHash<QString, Match>> matchesOfTrash; // by real folder
+    const auto volumeMatch = [&](const QString& top, const QString& wantedPath) -> std::optional<QString> {
+        auto trashes = trashesOfTop.find(top);
+        if (trashes == trashesOfTop.end()) {
+            trashes = trashesOfTop.insert(top, {});
+            for (const Location& trash : volumeTrashes(top)) {
+                const QString real = canonical(trash.dir);
+                if (real.isEmpty() || real == homeReal)
+                    continue;
+                trashes->append(real);
+                if (!matchesOfTrash.contains(real))
+                    matchesOfTrash.insert(real, newestIn(trash, wanted));
+            }
+        }
+        for (const QString& real : *trashes) {
+            const QHash<QString, Match> matches = matchesOfTrash.value(real); // shared, not copied
+            if (const auto match = matches.constFind(wantedPath); match != matches.cend())
                 return match->path;
         }
+        return std::nullopt;
+    };
+
+    QStringList mountedTops;
+    bool listedMounts = false;
+    QHash<QString, QString> nearestTops;
+    for (const QString& path : originalPaths) {
+        if (path.isEmpty() || found.contains(path))
+            continue;
+        const QString cleaned = QDir::cleanPath(path);
+        if (const auto match = inHome.constFind(cleaned); match != inHome.cend()) {
+            found.insert(path, match->path);
+            continue;
+        }
+        // The volume that held the item comes first: some volumes (such as
+        // those under /dev) are left out of the list of mounted volumes.
+        if (!listedMounts) {
+            for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+                mountedTops << volume.rootPath();
+            listedMounts = true;
+        }
+        QStringList tops = mountedTops;
+        if (const QString holder = holdingVolumeTop(cleaned, nearestTops); !holder.isEmpty())
+            tops.prepend(holder);
+        for (const QString& top : tops) {
+            if (const std::optional<QString> match = volumeMatch(top, cleaned)) {
+                found.insert(path, *match);
+                break;
+            }
+        }
     }
-    return std::nullopt;
+    return found;
 }
 
 std::optional<QString> originalPathOf(const QString& trashPath) {

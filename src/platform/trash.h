@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -40,6 +42,11 @@ RestoreResult restore(const QString& trashPath, const QString& destination);
 // trashed one when there are several; the home Trash is searched first, then
 // the Trash folders of every mounted volume.
 std::optional<QString> findByOriginalPath(const QString& originalPath);
+
+// findByOriginalPath for many paths at once, each Trash folder's records read
+// once: the place found for each given path (as given) that is in the Trash.
+// A snapshot: check an item's record again (originalPathOf) before moving it.
+QHash<QString, QString> findByOriginalPaths(const QStringList& originalPaths);
 
 // The original path recorded for the item at `trashPath`, when it lies
 // directly in a known Trash's files/ folder and its record can be read.

@@ -1,5 +1,7 @@
 #include "platform/user_defaults.h"
 
+#include "platform/atomic_file.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,11 +10,11 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -69,21 +71,23 @@ FileContents readValues(const QString& path) {
 }
 
 // Moves an unreadable file aside, so a write never replaces bytes that could
-// not be read (a newer build may have written them).
-bool setAside(const QString& path) {
+// not be read (a newer build may have written them). The system's reason when
+// it cannot.
+std::optional<QString> setAside(const QString& path) {
     if (!QFileInfo::exists(path))
-        return true; // gone meanwhile: nothing left to keep
+        return std::nullopt; // gone meanwhile: nothing left to keep
     const QString base = path + QStringLiteral(".corrupt-") +
                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QString aside = base;
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
         aside = base + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(path, aside)) {
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
+        const QString reason = qt_error_string(errno);
         qWarning("UserDefaults: cannot move unreadable %s aside; not overwriting it", qPrintable(path));
-        return false;
+        return reason;
     }
     qWarning("UserDefaults: kept unreadable preferences as %s", qPrintable(aside));
-    return true;
+    return std::nullopt;
 }
 
 // Holds the advisory lock that writers of one preferences file share, for its
@@ -111,6 +115,23 @@ public:
 private:
     int m_fd;
 };
+
+void applyChanges(const QHash<QString, std::optional<QJsonValue>>& changes, QJsonObject& values) {
+    for (auto change = changes.begin(); change != changes.end(); ++change) {
+        if (change.value())
+            values.insert(change.key(), *change.value());
+        else
+            values.remove(change.key());
+    }
+}
+
+// False only for removals of keys that `values` does not hold.
+bool alters(const QHash<QString, std::optional<QJsonValue>>& changes, const QJsonObject& values) {
+    for (auto change = changes.begin(); change != changes.end(); ++change)
+        if (change.value() || values.contains(change.key()))
+            return true;
+    return false;
+}
 
 QByteArray compactForm(const QJsonValue& value) {
     const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
@@ -154,6 +175,7 @@ void UserDefaults::refreshLocked() const {
         qWarning("UserDefaults: %s cannot be read; reading it as empty and keeping it aside at the next change",
                  qPrintable(m_filePath));
     m_values = std::move(contents.values);
+    applyChanges(m_unsaved, m_values);
 }
 
 std::optional<QString> UserDefaults::text(const QString& key, const QString& type) const {
@@ -169,32 +191,32 @@ std::optional<QString> UserDefaults::text(const QString& key, const QString& typ
     return value.toString();
 }
 
-void UserDefaults::store(const QString& key, const std::optional<QJsonValue>& entry) {
-    const auto apply = [&key, &entry](QJsonObject& values) {
-        if (entry)
-            values.insert(key, *entry);
-        else
-            values.remove(key);
-    };
+std::optional<QString> UserDefaults::store(const QString& key, const Change& entry) {
     std::lock_guard lock(m_mutex);
-    // Memory takes the change even when the file cannot.
-    apply(m_values);
+    // Memory takes the change even when the file cannot; the next write
+    // carries it along with its own.
+    m_unsaved.insert(key, entry);
+    applyChanges(m_unsaved, m_values);
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     const WriterLock writers(m_filePath);
     FileContents current = readValues(m_filePath);
-    if (!entry && !current.values.contains(key) && current.state != FileContents::State::unreadable)
-        return; // nothing to remove
-    if (current.state == FileContents::State::unreadable && !setAside(m_filePath))
-        return; // never replace bytes we could not keep
-    apply(current.values);
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QJsonDocument(current.values).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
-        qWarning("UserDefaults: cannot write %s: %s", qPrintable(m_filePath), qPrintable(file.errorString()));
-        return;
+    if (current.state != FileContents::State::unreadable && !alters(m_unsaved, current.values)) {
+        m_unsaved.clear();
+        return std::nullopt; // nothing to remove
     }
+    if (current.state == FileContents::State::unreadable)
+        if (std::optional<QString> reason = setAside(m_filePath))
+            return reason; // never replace bytes we could not keep
+    applyChanges(m_unsaved, current.values);
+    if (std::optional<QString> reason =
+            AtomicFile::write(m_filePath, QJsonDocument(current.values).toJson(QJsonDocument::Indented))) {
+        qWarning("UserDefaults: cannot write %s: %s", qPrintable(m_filePath), qPrintable(*reason));
+        return reason;
+    }
+    m_unsaved.clear();
     m_values = std::move(current.values);
     m_stamp = stampOf(m_filePath);
+    return std::nullopt;
 }
 
 std::optional<QByteArray> UserDefaults::data(const QString& key) const {
@@ -207,8 +229,8 @@ std::optional<QByteArray> UserDefaults::data(const QString& key) const {
     return *decoded;
 }
 
-void UserDefaults::setData(const QString& key, const QByteArray& value) {
-    store(key, QJsonObject{{kType, kData}, {kValue, QString::fromLatin1(value.toBase64())}});
+std::optional<QString> UserDefaults::setData(const QString& key, const QByteArray& value) {
+    return store(key, QJsonObject{{kType, kData}, {kValue, QString::fromLatin1(value.toBase64())}});
 }
 
 std::optional<qint64> UserDefaults::integer(const QString& key) const {
@@ -220,8 +242,8 @@ std::optional<qint64> UserDefaults::integer(const QString& key) const {
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-void UserDefaults::setInteger(const QString& key, qint64 value) {
-    store(key, QJsonObject{{kType, kInt}, {kValue, QString::number(value)}});
+std::optional<QString> UserDefaults::setInteger(const QString& key, qint64 value) {
+    return store(key, QJsonObject{{kType, kInt}, {kValue, QString::number(value)}});
 }
 
 std::optional<double> UserDefaults::doubleValue(const QString& key) const {
@@ -237,15 +259,15 @@ std::optional<double> UserDefaults::doubleValue(const QString& key) const {
     return value;
 }
 
-void UserDefaults::setDouble(const QString& key, double value) {
+std::optional<QString> UserDefaults::setDouble(const QString& key, double value) {
     // Shortest text that reads back as the same double, sign of zero, "inf"
     // and "nan" included; JSON numbers cannot carry all of these.
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    store(key, QJsonObject{{kType, kDouble}, {kValue, QString::fromLatin1(buffer, result.ptr - buffer)}});
+    return store(key, QJsonObject{{kType, kDouble}, {kValue, QString::fromLatin1(buffer, result.ptr - buffer)}});
 }
 
-void UserDefaults::remove(const QString& key) { store(key, std::nullopt); }
+std::optional<QString> UserDefaults::remove(const QString& key) { return store(key, std::nullopt); }
 
 bool UserDefaults::contains(const QString& key) const {
     std::lock_guard lock(m_mutex);

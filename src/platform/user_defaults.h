@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -9,8 +10,8 @@
 #include <optional>
 
 // A small preferences store: named values of three kinds (data, 64-bit
-// integers, doubles) kept in one JSON file that is rewritten atomically
-// (QSaveFile) on every change.
+// integers, doubles) kept in one JSON file that is replaced as a whole
+// (AtomicFile) on every change.
 //
 // Every value is stored with its kind, integers and doubles as exact decimal
 // text, data as base64, so each round-trips bit for bit. Reading a value as
@@ -24,8 +25,12 @@
 // before a write replaces it, its bytes are moved aside to
 // "<file>.corrupt-<UTC time>".
 //
+// Each change returns the system's reason when the file could not be written
+// (a full disk); the file then stays as it was. Memory keeps every change the
+// file has not taken, and the next write carries them all.
+//
 // Threading: every member is thread-safe; one mutex guards the values and
-// the file. A write failure keeps the value in memory and logs a warning.
+// the file.
 class UserDefaults {
 public:
     // The process-wide store at
@@ -43,15 +48,15 @@ public:
     UserDefaults& operator=(const UserDefaults&) = delete;
 
     std::optional<QByteArray> data(const QString& key) const;
-    void setData(const QString& key, const QByteArray& value);
+    std::optional<QString> setData(const QString& key, const QByteArray& value);
 
     std::optional<qint64> integer(const QString& key) const;
-    void setInteger(const QString& key, qint64 value);
+    std::optional<QString> setInteger(const QString& key, qint64 value);
 
     std::optional<double> doubleValue(const QString& key) const;
-    void setDouble(const QString& key, double value);
+    std::optional<QString> setDouble(const QString& key, double value);
 
-    void remove(const QString& key);
+    std::optional<QString> remove(const QString& key);
     // Whether anything is stored under `key`, of whatever kind.
     bool contains(const QString& key) const;
     // What is stored under `key` exactly as the file holds it (compact JSON),
@@ -68,11 +73,16 @@ public:
 
 private:
     std::optional<QString> text(const QString& key, const QString& type) const;
-    void store(const QString& key, const std::optional<QJsonValue>& entry);
+    // A change of one key: its new entry, or nothing for a removal.
+    using Change = std::optional<QJsonValue>;
+
+    std::optional<QString> store(const QString& key, const Change& entry);
     void refreshLocked() const;
 
     const QString m_filePath;
     mutable std::mutex m_mutex;
     mutable QJsonObject m_values;
     mutable FileStamp m_stamp;
+    // Changes made in memory that the file has not taken yet.
+    QHash<QString, Change> m_unsaved;
 };

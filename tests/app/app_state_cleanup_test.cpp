@@ -1,6 +1,9 @@
 #include "app/app_state_fixture.h"
 #include "engine/app_format.h"
 #include "platform/trash.h"
+#include "support/full_disk.h"
+
+#include <QThread>
 
 namespace {
 
@@ -20,8 +23,10 @@ protected:
     void SetUp() override {
         AppStateTest::SetUp();
         make();
-        state->setAlertPresenter(
-            [this](const QString& message, const QString& informative) { alerts.append(message + "|" + informative); });
+        state->setAlertPresenter([this](const QString& message, const QString& informative, const QString& details) {
+            alerts.append(message + "|" + informative);
+            alertDetails.append(details);
+        });
         A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Xcode", 5000, CacheSafety::askFirst)});
         spy.clear();
     }
@@ -77,6 +82,7 @@ protected:
     }
 
     QStringList alerts;
+    QStringList alertDetails;
     qsizetype completionSawAlerts = -1;
     qsizetype toastsBefore = 0;
 };
@@ -134,6 +140,24 @@ TEST_F(CleanupTest, WhenEveryMoveFailsNothingIsRecordedAndUndoIsNotOffered) {
     EXPECT_EQ(alerts.size(), 1);
 }
 
+TEST_F(CleanupTest, AnAlertOfManyFailuresListsTenAndKeepsEveryLineInItsDetails) {
+    QList<CacheItem> many;
+    QStringList lines;
+    for (int i = 0; i < 13; ++i) {
+        many.append(cache("Cache " + QString::number(i), 1000 + i));
+        world->refusedPaths.append(many.last().path);
+        lines.append(many.last().name + ": Refused: " + many.last().path);
+    }
+    A::setItems(*state, many);
+    A::setSelected(*state, {});
+    state->selectSafeOnly();
+    clean();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0], "Some items could not be deleted|" + lines.mid(0, 10).join('\n') + "\n…and 3 more.");
+    EXPECT_EQ(alertDetails[0], lines.join('\n'));
+    EXPECT_EQ(completionSawAlerts, 1);
+}
+
 TEST_F(CleanupTest, APathProtectedAfterTheScanIsRefused) {
     SettingsStore::update([&](AppSettings& s) { s.addProtectedPath(item("Chrome").path + "/"); });
     pick({"Chrome", "Slack"});
@@ -182,6 +206,51 @@ TEST_F(CleanupTest, SummariesAndTheHundredEntryCap) {
     EXPECT_EQ(state->history().last().summary, "A, B, 1 more");
 }
 
+// A full disk refuses the history: memory keeps every entry, the user is told
+// once until a save succeeds, and the next save that fits stores it all,
+// together with a settings change the disk refused meanwhile.
+TEST_F(CleanupTest, AHistoryTheDiskRefusesIsToldOnceAndSavedByTheNextChange) {
+    const QString file = UserDefaults::standardFilePath();
+    const QString kept = home.file("Library/Caches/Keep");
+    const QString told = "Couldn’t save the history: File too large.";
+    state->saveHistory();
+    const QByteArray stored = contents(file);
+    {
+        const testing_support::FileSizeLimit full(stored.size());
+        pick({"Chrome"});
+        clean();
+        state->protectPath(kept);
+        pick({"Slack"});
+        clean();
+    }
+    EXPECT_EQ(spy.toasts(), QStringList({"Moved " + AppFormat::bytes(3000) + " to the Trash.", told,
+                                         "Protected. Duskmere will skip it from now on.",
+                                         "Moved " + AppFormat::bytes(2000) + " to the Trash."}));
+    EXPECT_EQ(contents(file), stored);
+    ASSERT_EQ(state->history().size(), 2);
+    EXPECT_EQ(state->history().at(1).summary, "Chrome");
+    EXPECT_TRUE(SettingsStore::current().protectedPaths.contains(kept));
+
+    spy.clear();
+    pick({"Xcode"});
+    clean();
+    EXPECT_EQ(spy.toasts(), QStringList({"Moved " + AppFormat::bytes(5000) + " to the Trash."}));
+    const UserDefaults reloaded(file);
+    const std::optional<QList<HistoryEntry>> saved = decodeHistoryDocument(*reloaded.data(AppState::historyKey));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, state->history());
+    EXPECT_EQ(saved->size(), 3);
+    EXPECT_TRUE(AppSettings::decode(*reloaded.data(SettingsStore::preferenceKey))->protectedPaths.contains(kept));
+
+    // Told again once a save has succeeded in between, here after a restore.
+    const testing_support::FileSizeLimit fullAgain(stored.size());
+    undo();
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().mid(1),
+              QStringList({"Restored to the original locations · " + AppFormat::bytes(5000) + ".", told}));
+    EXPECT_EQ(state->history().size(), 2);
+}
+
 TEST_F(CleanupTest, UndoRightAfterLaunchHasNothingToUndo) {
     state->recordCleanupHistory({TrashRecord{"/o", "/t", 1, "o"}}, {"o"}, 1);
     state.reset();
@@ -216,6 +285,7 @@ TEST_F(CleanupTest, UndoOfItemsGoneFromTheTrashKeepsEverything) {
     clean();
     QDir(world->trashFolder).removeRecursively();
     undo();
+    waitForRestore();
     EXPECT_EQ(spy.toasts().last(), "Those items are no longer in the Trash. Empty Trash may have removed them.");
     EXPECT_EQ(state->history().size(), 1);
     EXPECT_EQ(state->lastTrash().size(), 1);
@@ -247,21 +317,165 @@ TEST_F(CleanupTest, RestoreWhereEveryMoveBackFails) {
     EXPECT_EQ(state->history().size(), 1);
 }
 
-TEST_F(CleanupTest, OneOfThreeBackRemovesTheEntryAndReportsItsFullSize) {
+// A three-item cleanup (Chrome 3000, Slack 2000, Xcode 5000 bytes) restored
+// when some items cannot come back.
+TEST_F(CleanupTest, APartialRestoreKeepsWhatDidNotComeBack) {
+    struct Case {
+        const char* what;
+        QStringList occupied; // something new sits at the original place (npm rebuilt ~/.npm)
+        QStringList gone;     // emptied from the Trash
+        bool relaunched;      // restored from History in a later run: sizes are measured
+        QString toast;
+        QStringList kept; // what the entry still holds
+        qint64 bytes;     // its size then
+    };
+    const QString all = "Restored to the original locations · " + AppFormat::bytes(10000) + ".";
+    const QList<Case> cases = {
+        {"all back", {}, {}, false, all, {}, 0},
+        {"all back after a relaunch", {}, {}, true, all, {}, 0},
+        {"one place occupied",
+         {"Slack"},
+         {},
+         false,
+         "Restored 2 of 3 items to the original locations.",
+         {"Slack"},
+         2000},
+        {"one gone from the Trash",
+         {},
+         {"Xcode"},
+         false,
+         "Restored 2 of 3 items to the original locations.",
+         {"Xcode"},
+         5000},
+        {"one occupied, one gone",
+         {"Chrome"},
+         {"Xcode"},
+         false,
+         "Restored 1 of 3 items to the original locations.",
+         {"Chrome", "Xcode"},
+         8000},
+        {"one occupied, one gone, after a relaunch",
+         {"Chrome"},
+         {"Xcode"},
+         true,
+         "Restored 1 of 3 items to the original locations.",
+         {"Chrome", "Xcode"},
+         3000},
+        {"nothing back",
+         {"Chrome", "Slack"},
+         {"Xcode"},
+         false,
+         "Those items are no longer in the Trash.",
+         {"Chrome", "Slack", "Xcode"},
+         10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.reset();
+        QDir(home.file("Library/Caches")).removeRecursively();
+        QDir(world->trashFolder).removeRecursively();
+        UserDefaults::standard().remove(AppState::historyKey);
+        make();
+        A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Xcode", 5000)});
+        pick({"Chrome", "Slack", "Xcode"});
+        clean();
+        const HistoryEntry before = state->history().at(0);
+        for (const QString& name : c.occupied)
+            home.writeFile("Library/Caches/" + name + "/rebuilt.bin", 1);
+        for (const QString& name : c.gone)
+            QDir(before.trashPaths.at(before.names.indexOf(name))).removeRecursively();
+        if (c.relaunched)
+            remake();
+        const int scansBefore = world->cacheScans;
+        const int measuresBefore = world->measures;
+        restore(before.id);
+        waitForRestore();
+        EXPECT_EQ(spy.toasts().last(), c.toast);
+        EXPECT_EQ(world->measures - measuresBefore, c.relaunched && !c.kept.isEmpty() ? 1 : 0);
+        for (const QString& name : QStringList{"Chrome", "Slack", "Xcode"})
+            EXPECT_EQ(QFileInfo::exists(home.file("Library/Caches/" + name + "/data.bin")), !c.kept.contains(name))
+                << name.toStdString();
+        if (c.kept.isEmpty()) {
+            EXPECT_TRUE(state->history().isEmpty());
+            EXPECT_TRUE(state->lastTrash().isEmpty());
+        } else {
+            ASSERT_EQ(state->history().size(), 1);
+            const HistoryEntry& after = state->history().at(0);
+            EXPECT_EQ(after.id, before.id);
+            EXPECT_EQ(after.names, c.kept);
+            EXPECT_EQ(after.bytes, c.bytes);
+            for (qsizetype i = 0; i < c.kept.size(); ++i) {
+                const qsizetype was = before.names.indexOf(c.kept.at(i));
+                EXPECT_EQ(after.paths.value(i), before.paths.at(was));
+                EXPECT_EQ(after.trashPaths.value(i), before.trashPaths.at(was));
+            }
+            EXPECT_EQ(decodeHistoryDocument(*UserDefaults::standard().data(AppState::historyKey)), state->history());
+            // Undo brings back what is left of this run's last removal.
+            QStringList undoNames;
+            for (const TrashRecord& record : state->lastTrash())
+                undoNames.append(record.name);
+            EXPECT_EQ(undoNames, c.relaunched ? QStringList() : c.kept);
+            EXPECT_EQ(state->lastCleanupBytes(), c.relaunched ? 0 : c.bytes);
+        }
+        // Whatever came back is looked for again.
+        ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+        EXPECT_EQ(world->cacheScans > scansBefore, c.kept.size() < 3);
+    }
+}
+
+// Once the place is free again, Undo brings back the rest, at the size left.
+TEST_F(CleanupTest, AfterAPartialUndoTheNextUndoBringsBackTheRest) {
     pick({"Chrome", "Slack", "Xcode"});
     clean();
-    const HistoryEntry entry = state->history().at(0);
-    QDir(entry.trashPaths.at(0)).removeRecursively();
-    QDir(entry.trashPaths.at(1)).removeRecursively();
-    restore(entry.id);
-    waitForRestore();
-    EXPECT_EQ(spy.toasts().last(), "Restored to the original locations · " + AppFormat::bytes(10000) + ".");
-    EXPECT_TRUE(state->history().isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Xcode/data.bin")));
-    // It was the last recorded removal: nothing is left to undo.
-    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    home.writeFile("Library/Caches/Slack/rebuilt.bin", 1);
     undo();
-    EXPECT_EQ(spy.toasts().last(), "Nothing to undo.");
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Restored 2 of 3 items to the original locations.");
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    QDir(home.file("Library/Caches/Slack")).removeRecursively();
+    undo();
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Restored to the original locations · " + AppFormat::bytes(2000) + ".");
+    EXPECT_EQ(contents(home.file("Library/Caches/Slack/data.bin")).size(), 2000);
+    EXPECT_TRUE(state->history().isEmpty());
+    EXPECT_TRUE(state->lastTrash().isEmpty());
+}
+
+// After a relaunch the sizes of the items are not known: what stays in the
+// Trash is measured there, and a measure that fails or runs high never
+// raises the entry's size.
+TEST_F(CleanupTest, WhatStaysIsMeasuredInTheTrashAfterARelaunch) {
+    struct Case {
+        const char* what;
+        std::optional<qint64> measured;
+        qint64 bytes;
+    };
+    for (const Case& c : QList<Case>{{"measured", 1234, 1234},
+                                     {"cannot be measured", std::nullopt, 10000},
+                                     {"measured above the recorded size", 99999, 10000}}) {
+        SCOPED_TRACE(c.what);
+        state.reset();
+        QDir(home.file("Library/Caches")).removeRecursively();
+        UserDefaults::standard().remove(AppState::historyKey);
+        QStringList asked;
+        services.measure = [&c, &asked](const QStringList& paths) {
+            asked = paths;
+            return c.measured;
+        };
+        make();
+        A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Xcode", 5000)});
+        pick({"Chrome", "Slack", "Xcode"});
+        clean();
+        const QString slackInTrash = state->history().at(0).trashPaths.at(1);
+        home.writeFile("Library/Caches/Slack/rebuilt.bin", 1);
+        remake();
+        restore(state->history().at(0).id);
+        waitForRestore();
+        EXPECT_EQ(asked, QStringList{slackInTrash});
+        ASSERT_EQ(state->history().size(), 1);
+        EXPECT_EQ(state->history().at(0).bytes, c.bytes);
+        ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    }
 }
 
 TEST_F(CleanupTest, UndoNeverTakesAnEarlierUnrelatedRemoval) {
@@ -276,8 +490,7 @@ TEST_F(CleanupTest, UndoNeverTakesAnEarlierUnrelatedRemoval) {
     pick({"Chrome", "Slack"});
     clean();
     ASSERT_EQ(state->history().size(), 2);
-    // Restored from the History screen with one item missing: the entry goes.
-    QDir(state->history().at(0).trashPaths.at(0)).removeRecursively();
+    // Restored from the History screen: the entry goes, and the undo record with it.
     restore(state->history().at(0).id);
     waitForRestore();
     ASSERT_EQ(state->history().size(), 1);
@@ -325,25 +538,81 @@ TEST_F(CleanupTest, AlreadyRestoredAndUnknownEntries) {
     EXPECT_EQ(spy.toasts(), QStringList({"Already restored."}));
 }
 
+// Items moved inside the Trash (renamed, or trashed from there by another
+// tool) are found by their original paths, with one look-up for the restore.
 TEST_F(CleanupTest, ItemsWhoseTrashPathIsGoneAreLookedUpByOriginalPath) {
-    pick({"Chrome", "Slack"});
+    pick({"Chrome", "Slack", "Xcode"});
     clean();
     const HistoryEntry entry = state->history().at(0);
-    // Chrome's item was renamed inside the Trash; the lookup finds it.
-    const QString renamed = world->trashFolder + "/Chrome renamed";
-    ASSERT_TRUE(QDir().rename(entry.trashPaths.at(0), renamed));
-    services.findInTrash = [&entry, renamed](const QString& original) -> std::optional<QString> {
-        if (original == entry.paths.at(0))
-            return renamed;
-        return std::nullopt;
+    QHash<QString, QString> places;
+    for (const int i : {0, 2}) {
+        const QString renamed = entry.trashPaths.at(i) + " renamed";
+        ASSERT_TRUE(QDir().rename(entry.trashPaths.at(i), renamed));
+        world->origins.insert(renamed, entry.paths.at(i));
+        places.insert(entry.paths.at(i), renamed);
+    }
+    QList<QStringList> lookups;
+    services.findInTrash = [&lookups, places](const QStringList& originals) {
+        lookups.append(originals);
+        QHash<QString, QString> found;
+        for (const QString& original : originals)
+            if (places.contains(original))
+                found.insert(original, places.value(original));
+        return found;
     };
     state.reset();
     make();
     restore(entry.id);
     waitForRestore();
-    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Chrome/data.bin")));
-    EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Slack/data.bin")));
+    for (const QString& path : entry.paths)
+        EXPECT_TRUE(QFileInfo::exists(path + "/data.bin")) << path.toStdString();
     EXPECT_TRUE(state->history().isEmpty());
+    EXPECT_EQ(lookups, QList<QStringList>{entry.paths});
+}
+
+// What the Trash says is checked again before an item moves: a look-up that
+// names an item the Trash no longer records for that path moves nothing.
+TEST_F(CleanupTest, AnItemFoundByLookUpMovesOnlyWhileItsRecordStillNamesIt) {
+    pick({"Chrome"});
+    clean();
+    const HistoryEntry entry = state->history().at(0);
+    const QString renamed = entry.trashPaths.at(0) + " renamed";
+    ASSERT_TRUE(QDir().rename(entry.trashPaths.at(0), renamed));
+    services.findInTrash = [&entry, renamed](const QStringList&) {
+        return QHash<QString, QString>{{entry.paths.at(0), renamed}};
+    };
+    state.reset();
+    make();
+    restore(entry.id);
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Those items are no longer in the Trash. Empty Trash may have removed them.");
+    EXPECT_TRUE(QFileInfo::exists(renamed + "/data.bin"));
+    EXPECT_EQ(world->restores, 0);
+}
+
+// The preparation of a restore (existence checks, the Trash's records, the
+// look-ups) and its moves all run off the main thread.
+TEST_F(CleanupTest, ARestoreLeavesTheMainThreadFree) {
+    pick({"Chrome", "Slack"});
+    clean();
+    QDir(state->history().at(0).trashPaths.at(1)).removeRecursively();
+    std::atomic<int> onMain = 0;
+    const auto offMain = [&onMain]<typename R, typename... Args>(std::function<R(Args...)> work) {
+        return std::function<R(Args...)>([&onMain, work](Args... args) {
+            onMain += QThread::currentThread() == QCoreApplication::instance()->thread();
+            return work(args...);
+        });
+    };
+    services.recordedOriginal = offMain(services.recordedOriginal);
+    services.findInTrash = offMain(services.findInTrash);
+    services.restoreFromTrash = offMain(services.restoreFromTrash);
+    services.measure = offMain(services.measure);
+    remake();
+    restore(state->history().at(0).id);
+    waitForRestore();
+    EXPECT_EQ(spy.toasts().last(), "Restored 1 of 2 items to the original locations.");
+    EXPECT_GE(world->trashLookups, 1);
+    EXPECT_EQ(onMain, 0);
 }
 
 // Once the Trash is emptied, an unrelated item may take the freed name: the
@@ -386,6 +655,91 @@ TEST_F(CleanupTest, ATrashedLinkComesBack) {
     EXPECT_EQ(spy.toasts().last(), "Restored to the original locations · " + AppFormat::bytes(10) + ".");
     EXPECT_EQ(QFileInfo(home.file("Library/Caches/current")).symLinkTarget(), home.file("Library/Caches/Chrome"));
     EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/Chrome/data.bin")));
+}
+
+// From Undo the sizes of what came back are known; after a relaunch they are
+// not, and the run is ending, so nothing is measured and the size stays.
+TEST_F(CleanupTest, AQuitStopsARestoreAfterTheItemInHandAndKeepsTheRestInHistory) {
+    for (const bool afterRelaunch : {false, true}) {
+        SCOPED_TRACE(afterRelaunch ? "after a relaunch" : "from Undo");
+        UserDefaults::standard().remove(AppState::historyKey);
+        A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Odd name – ü\tx", 4000)});
+        pick({"Chrome", "Slack", "Odd name – ü\tx"});
+        useTheRealTrash();
+        auto gate = std::make_shared<Latch>();
+        auto begun = std::make_shared<std::atomic<int>>(0);
+        services.restoreFromTrash = heldBy(gate, begun, services.restoreFromTrash);
+        remake();
+        clean();
+        ASSERT_EQ(state->history().size(), 1);
+        const HistoryEntry cleaned = state->history().first();
+        ASSERT_EQ(cleaned.paths.size(), 3);
+        if (afterRelaunch) // the undo record of the cleanup goes with the run
+            remake();
+        const int measuresBefore = world->measures;
+        restore(cleaned.id);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return *begun == 1; }));
+        state->stopForQuit();
+        EXPECT_TRUE(state->hasRemovalInFlight()); // the quit waits for it
+        gate->open();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !state->hasRemovalInFlight(); }));
+
+        EXPECT_EQ(*begun, 1);
+        EXPECT_TRUE(QFileInfo::exists(cleaned.paths[0] + "/data.bin"));
+        ASSERT_EQ(state->history().size(), 1);
+        const HistoryEntry kept = state->history().first();
+        EXPECT_EQ(kept.id, cleaned.id);
+        EXPECT_EQ(kept.paths, cleaned.paths.mid(1));
+        EXPECT_EQ(kept.trashPaths, cleaned.trashPaths.mid(1));
+        EXPECT_EQ(kept.bytes, afterRelaunch ? 9000 : 6000);
+        EXPECT_EQ(world->measures, measuresBefore);
+        EXPECT_EQ(decodeHistoryDocument(*UserDefaults::standard().data(AppState::historyKey)),
+                  QList<HistoryEntry>{kept}); // saved
+        for (const QString& trashPath : kept.trashPaths)
+            EXPECT_TRUE(QFileInfo::exists(trashPath + "/data.bin")) << trashPath.toStdString();
+        // Nothing new starts once the run is ending.
+        restore(kept.id);
+        EXPECT_FALSE(state->hasRemovalInFlight());
+        EXPECT_FALSE(state->isScanning());
+        remake();
+    }
+}
+
+TEST_F(CleanupTest, AQuitStopsTheCleanupAfterTheItemInHandAndRecordsWhatMoved) {
+    A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Odd name – ü\tx", 4000)});
+    pick({"Chrome", "Slack", "Odd name – ü\tx"});
+    useTheRealTrash();
+    auto gate = std::make_shared<Latch>();
+    auto begun = std::make_shared<std::atomic<int>>(0);
+    services.moveFindingToTrash = heldBy(gate, begun, services.moveFindingToTrash);
+    remake();
+    bool done = false;
+    state->performCleanup(true, [&done] { done = true; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return *begun == 1; }));
+    state->stopForQuit();
+    EXPECT_TRUE(state->hasRemovalInFlight()); // it still has to report what moved
+    gate->open();
+    ASSERT_TRUE(testing_support::waitUntil([&done] { return done; }));
+
+    EXPECT_EQ(*begun, 1);
+    EXPECT_FALSE(state->isCleaning());
+    const QString chrome = home.file("Library/Caches/Chrome");
+    ASSERT_EQ(state->history().size(), 1);
+    const HistoryEntry entry = state->history().first();
+    EXPECT_EQ(entry.paths, QStringList{chrome});
+    EXPECT_EQ(entry.bytes, 3000);
+    EXPECT_EQ(decodeHistoryDocument(*UserDefaults::standard().data(AppState::historyKey)),
+              QList<HistoryEntry>{entry}); // saved
+    EXPECT_EQ(state->lastTrash().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(chrome));
+    EXPECT_TRUE(QFileInfo::exists(entry.trashPaths.value(0) + "/data.bin"));
+    // What the cleanup did not reach stays where it was, listed and picked.
+    for (const QString name : {"Slack", "Odd name – ü\tx"}) {
+        EXPECT_TRUE(QFileInfo::exists(home.file("Library/Caches/" + name + "/data.bin"))) << name.toStdString();
+        EXPECT_TRUE(state->selected().contains(item(name).id));
+    }
+    EXPECT_EQ(spy.toasts(), QStringList{"Moved " + AppFormat::bytes(3000) + " to the Trash."});
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 TEST_F(CleanupTest, ACleanupRefusesWhileAScanRuns) {

@@ -13,6 +13,7 @@
 #include "support/temp_home.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -30,6 +31,8 @@ public:
     static void setSelected(AppState& s, QSet<QUuid> picks) { s.m_selected = std::move(picks); }
     static void setLargeFiles(AppState& s, QList<LargeFileItem> files) { s.m_largeFiles = std::move(files); }
     static void setApps(AppState& s, QList<AppLeftover> apps) { s.m_apps = std::move(apps); }
+    static void setLargeFilesLoaded(AppState& s, bool loaded) { s.m_largeFilesLoaded = loaded; }
+    static void setAppsLoaded(AppState& s, bool loaded) { s.m_appsLoaded = loaded; }
     static void setMap(AppState& s, std::optional<QList<MapSlice>> map) { s.m_storageMapSlices = std::move(map); }
     static void setDisk(AppState& s, DiskInfo disk) { s.m_disk = disk; }
     static void setScanning(AppState& s, bool on) { s.m_scan.m_scanning = on; }
@@ -78,6 +81,17 @@ std::function<R(Args...)> heldBy(std::shared_ptr<Latch> latch, std::function<R(A
     };
 }
 
+// The same, counting in `begun` the calls that have started.
+template <typename R, typename... Args>
+std::function<R(Args...)> heldBy(std::shared_ptr<Latch> latch, std::shared_ptr<std::atomic<int>> begun,
+                                 std::function<R(Args...)> work) {
+    return [latch = std::move(latch), begun = std::move(begun), work = std::move(work)](Args... args) {
+        ++*begun;
+        latch->wait();
+        return work(args...);
+    };
+}
+
 // The world the fake services act on: scripted probe results, a clock and a
 // Trash that is a plain folder of the temporary home.
 struct FakeWorld {
@@ -90,11 +104,16 @@ struct FakeWorld {
     QList<MapSlice> map;
     QStringList refusedPaths; // the fake mover fails these
     std::atomic<int> cacheScans = 0, largeFileScans = 0, appScans = 0, mapMeasures = 0, restores = 0;
+    std::atomic<int> trashLookups = 0, measures = 0;
     QString trashFolder;
     QHash<QString, QString> origins; // Trash path -> original path, as the Trash records it
+    // Runs on the mover's thread as each move begins; set before the state is made.
+    std::function<void()> beforeMove;
 
     // Moves `path` into the fake Trash under a free name.
     TrashOutcome moveToTrash(const QString& path) {
+        if (beforeMove)
+            beforeMove();
         QMutexLocker lock(&mutex);
         if (refusedPaths.contains(path))
             return {std::nullopt, QStringLiteral("Refused: ") + path};
@@ -132,7 +151,7 @@ inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
         QMutexLocker lock(&world->mutex);
         return world->disk;
     };
-    s.scanCaches = [world](const CacheScanOptions&, const AppServices::ScanProgressHandler& progress) {
+    s.scanCaches = [world](const CacheScanOptions&, const AppServices::ScanProgressHandler& progress, std::stop_token) {
         ++world->cacheScans;
         QList<CacheItem> found;
         {
@@ -143,27 +162,29 @@ inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
             progress(ScanProgress{1.0, QStringLiteral("Scan complete"), 0, int(found.size()), std::nullopt});
         return found;
     };
-    s.scanLargeFiles = [world](qint64, const QString&) {
+    s.scanLargeFiles = [world](qint64, const QString&, std::stop_token) {
         ++world->largeFileScans;
         QMutexLocker lock(&world->mutex);
         return world->largeFiles;
     };
-    s.scanApps = [world](const QString&) {
+    s.scanApps = [world](const QString&, std::stop_token) {
         ++world->appScans;
         QMutexLocker lock(&world->mutex);
         return world->apps;
     };
-    s.measureStorageMap = [world](const DiskInfo&, const AppServices::MapProgressHandler&,
-                                  const std::function<void()>&) {
+    s.measureStorageMap = [world](const DiskInfo&, const AppServices::MapProgressHandler&, const std::function<void()>&,
+                                  std::stop_token) {
         ++world->mapMeasures;
         QMutexLocker lock(&world->mutex);
         return world->map;
     };
     s.moveFindingToTrash = [world](const QString& path) { return world->moveToTrash(path); };
     s.trashItem = s.moveFindingToTrash;
-    s.recycle = [world](const QStringList& paths) {
+    s.recycle = [world](const QStringList& paths, std::stop_token stop) {
         RecycleOutcome outcome;
         for (const QString& path : paths) {
+            if (stop.stop_requested())
+                break;
             const TrashOutcome moved = world->moveToTrash(path);
             if (moved.trashPath)
                 outcome.moved.append({path, *moved.trashPath});
@@ -181,7 +202,22 @@ inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
             return QStringLiteral("Cannot move back");
         return std::nullopt;
     };
-    s.findInTrash = [](const QString&) -> std::optional<QString> { return std::nullopt; };
+    s.findInTrash = [world](const QStringList&) {
+        ++world->trashLookups;
+        return QHash<QString, QString>();
+    };
+    s.measure = [world](const QStringList& paths) -> std::optional<qint64> {
+        ++world->measures;
+        qint64 total = 0;
+        for (const QString& path : paths) {
+            QDirIterator files(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext())
+                total += files.nextFileInfo().size();
+            if (QFileInfo(path).isFile())
+                total += QFileInfo(path).size();
+        }
+        return total;
+    };
     s.recordedOriginal = [world](const QString& trashPath) -> std::optional<QString> {
         QMutexLocker lock(&world->mutex);
         if (!world->origins.contains(trashPath))

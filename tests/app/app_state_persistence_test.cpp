@@ -8,20 +8,22 @@ using A = AppStateTestAccess;
 
 class PersistenceTest : public AppStateTest {
 protected:
+    // Findings and a large file that are on disk, as a stored scan's are.
     ScanCache cacheSavedSecondsAgo(double seconds) {
         ScanCache cache;
         cache.savedAt = world->now.addMSecs(qint64(-seconds * 1000));
-        cache.items = {finding("Chrome", 300, CacheSafety::safe, CacheCategory::browser, "/h/Library/Caches/Google"),
-                       finding("Backups", 900, CacheSafety::askFirst, CacheCategory::optionalLarge, "/h/Backup"),
-                       finding("Slack", 200, CacheSafety::safe, CacheCategory::apps, "/h/Library/Caches/Slack")};
+        cache.items = {
+            finding("Chrome", 300, CacheSafety::safe, CacheCategory::browser, home.makeDir("Library/Caches/Google")),
+            finding("Backups", 900, CacheSafety::askFirst, CacheCategory::optionalLarge, home.makeDir("Backup")),
+            finding("Slack", 200, CacheSafety::safe, CacheCategory::apps, home.makeDir("Library/Caches/Slack"))};
+        const QString movie = home.writeFile("a.mov", 70);
         cache.map = {{"Apps", 50, {MapChild{QUuid::createUuid(), "Xcode", 40}}},
                      {"Photos & Media", 10, {}},
                      {"iCloud Drive", 5, {}},
                      {"Messages", 4, {}},
                      {"Other", 3, {}},
                      {"Free", 1, {}}};
-        cache.largeFiles = {
-            LargeFileItem{LargeFileItem::stableID("/h/a.mov"), "a.mov", "~", "/h/a.mov", 70, "1 year", "Movie"}};
+        cache.largeFiles = {LargeFileItem{LargeFileItem::stableID(movie), "a.mov", "~", movie, 70, "1 year", "Movie"}};
         cache.apps = {
             AppLeftover{LargeFileItem::stableID("/Applications/X.app"), "X", 80, 0, "today", "/Applications/X.app"}};
         cache.diskTotal = 1000;
@@ -88,9 +90,10 @@ TEST_F(PersistenceTest, RestoresTheLastScanWithSafePicksAndColoursByName) {
 TEST_F(PersistenceTest, HugeStoredCountsSaturateTheTotals) {
     constexpr qint64 kHuge = 5'000'000'000'000'000'000;
     ScanCache cache = cacheSavedSecondsAgo(10);
-    cache.items = {finding("A", kHuge), finding("B", kHuge, CacheSafety::askFirst, CacheCategory::developer)};
-    cache.largeFiles = {LargeFileItem{QUuid::createUuid(), "a", "~", "/h/a", kHuge, "1 year", "Movie"},
-                        LargeFileItem{QUuid::createUuid(), "b", "~", "/h/b", kHuge, "1 year", "Movie"}};
+    cache.items = {finding("A", kHuge, CacheSafety::safe, CacheCategory::apps, home.makeDir("A")),
+                   finding("B", kHuge, CacheSafety::askFirst, CacheCategory::developer, home.makeDir("B"))};
+    cache.largeFiles = {LargeFileItem{QUuid::createUuid(), "a", "~", home.writeFile("a", 1), kHuge, "1 year", "Movie"},
+                        LargeFileItem{QUuid::createUuid(), "b", "~", home.writeFile("b", 1), kHuge, "1 year", "Movie"}};
     cache.apps = {AppLeftover{QUuid::createUuid(), "X", kHuge, 0, "today", "/Applications/X.app"},
                   AppLeftover{QUuid::createUuid(), "Y", kHuge, 0, "today", "/Applications/Y.app"}};
     store(cache);
@@ -118,8 +121,27 @@ TEST_F(PersistenceTest, ACacheWithoutFindingsOrMapStillCountsAsAMap) {
     EXPECT_FALSE(state->isMeasuringStorageMap());
 }
 
+// The stored scan cannot tell a list found empty from one never looked for:
+// an empty one is looked for again when its screen opens.
+TEST_F(PersistenceTest, ARestoredListCountsAsLoadedOnlyWhenItHoldsSomething) {
+    ScanCache cache = cacheSavedSecondsAgo(10);
+    cache.apps.clear();
+    store(cache);
+    make();
+    EXPECT_TRUE(state->largeFilesLoaded());
+    EXPECT_FALSE(state->appsLoaded());
+    state.reset();
+
+    cache = cacheSavedSecondsAgo(10);
+    cache.largeFiles.clear();
+    store(cache);
+    make();
+    EXPECT_FALSE(state->largeFilesLoaded());
+    EXPECT_TRUE(state->appsLoaded());
+}
+
 TEST_F(PersistenceTest, AFindingProtectedSinceThatScanDoesNotComeBack) {
-    SettingsStore::update([](AppSettings& s) { s.addProtectedPath("/h/Library/Caches/Google/"); });
+    SettingsStore::update([this](AppSettings& s) { s.addProtectedPath(home.file("Library/Caches/Google/")); });
     store(cacheSavedSecondsAgo(10));
     make();
     ASSERT_EQ(state->items().size(), 2);
@@ -130,7 +152,8 @@ TEST_F(PersistenceTest, AFindingProtectedSinceThatScanDoesNotComeBack) {
 
 TEST_F(PersistenceTest, SavedScanCacheLoadsBackAsItWasSaved) {
     make();
-    A::setItems(*state, {finding("One", 5), finding("Two", 7, CacheSafety::askFirst)});
+    A::setItems(*state, {finding("One", 5, CacheSafety::safe, CacheCategory::apps, home.makeDir("One")),
+                         finding("Two", 7, CacheSafety::askFirst, CacheCategory::apps, home.makeDir("Two"))});
     A::setMap(*state,
               QList<MapSlice>{slice("Documents", 9, {MapChild{QUuid::createUuid(), "Thesis", 8}}), slice("Free", 4)});
     A::setApps(*state, {AppLeftover{QUuid::createUuid(), "Y", 1, 0, "today", ""}});
@@ -149,6 +172,144 @@ TEST_F(PersistenceTest, SavedScanCacheLoadsBackAsItWasSaved) {
     make();
     EXPECT_EQ(state->items(), items);
     EXPECT_EQ(state->storageMapSlices()->at(0).color, MapPalette::mapDocuments());
+}
+
+// What has left its place since the scan (moved to the Trash by this or
+// another program) is not offered again; a link that leads nowhere is still
+// an item of its own.
+TEST_F(PersistenceTest, FindingsAndLargeFilesThatAreGoneAreDroppedAtLoad) {
+    ScanCache cache = cacheSavedSecondsAgo(60);
+    QDir(home.file("Library/Caches/Slack")).removeRecursively();
+    ASSERT_TRUE(QFile::link(home.file("nowhere"), home.file("Library/Caches/link")));
+    cache.items.append(finding("Link", 50, CacheSafety::safe, CacheCategory::apps, home.file("Library/Caches/link")));
+    ASSERT_TRUE(QFile::link(home.file("nowhere.mov"), home.file("link.mov")));
+    for (const char* name : {"gone.mov", "link.mov"})
+        cache.largeFiles.append(LargeFileItem{QUuid::createUuid(), name, "~", home.file(name), 80, "1 year", "Movie"});
+    store(cache);
+    make();
+    QStringList items, largeFiles;
+    for (const CacheItem& item : state->items())
+        items.append(item.name);
+    for (const LargeFileItem& file : state->largeFiles())
+        largeFiles.append(file.name);
+    EXPECT_EQ(items, QStringList({"Chrome", "Backups", "Link"}));
+    EXPECT_EQ(largeFiles, QStringList({"a.mov", "link.mov"}));
+    EXPECT_EQ(state->selected().size(), 2);
+    EXPECT_EQ(state->scanProgress(), (ScanProgress{1.0, "Last scan", 1250, 3, std::nullopt}));
+}
+
+// After anything moves to or from the Trash the stored scan holds the lists
+// as they are then, under the date of its scan, so the 48 hours still count
+// from that scan.
+TEST_F(PersistenceTest, EveryMoveSavesTheStoredScanAgainUnderItsOwnDate) {
+    const auto waitFor = [](const std::function<void(std::function<void()> done)>& start) {
+        bool done = false;
+        start([&done] { done = true; });
+        ASSERT_TRUE(testing_support::waitUntil([&done] { return done; }));
+    };
+    const auto clean = [&] { waitFor([this](auto done) { state->performCleanup(true, done); }); };
+    const auto removeLargeFile = [&] {
+        state->toggleLargeFileSelection(state->largeFiles().at(0).id);
+        waitFor([this](auto done) {
+            state->trashSelectedLargeFiles([done](qint64, const std::optional<QString>&) { done(); });
+        });
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QStringList items, largeFiles, apps; // what the stored scan holds then
+    };
+    const QStringList loaded = {"Chrome", "Backups", "Slack"};
+    const QList<Case> cases = {
+        {"a cleanup", clean, {"Backups"}, {"a.mov"}, {"X"}},
+        {"a large-file removal", removeLargeFile, loaded, {}, {"X"}},
+        {"an uninstall",
+         [this] { state->uninstallApp(state->apps().at(0), [](qint64, const std::optional<QString>&) {}); },
+         loaded,
+         {"a.mov"},
+         {}},
+        {"an undo, before its scan empties the lists",
+         [&] {
+             clean();
+             const qsizetype toasts = spy.toasts().size();
+             state->undoLastCleanup();
+             ASSERT_TRUE(testing_support::waitUntil([&] { return spy.toasts().size() > toasts; }));
+             EXPECT_TRUE(state->isScanning());
+         },
+         {"Backups"},
+         {"a.mov"},
+         {"X"}},
+        {"a removal that ends while a scan runs",
+         [&] {
+             auto recycled = std::make_shared<Latch>();
+             services.recycle = heldBy(recycled, services.recycle);
+             remake();
+             state->toggleLargeFileSelection(state->largeFiles().at(0).id);
+             bool done = false;
+             state->trashSelectedLargeFiles([&done](qint64, const std::optional<QString>&) { done = true; });
+             state->startScan();
+             recycled->open();
+             ASSERT_TRUE(testing_support::waitUntil([&done] { return done; }));
+         },
+         loaded,
+         {"a.mov"},
+         {"X"}},
+    };
+    const AppServices plain = services;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScanCache stored = cacheSavedSecondsAgo(3600);
+        stored.apps = {AppLeftover{QUuid::createUuid(), "X", 80, 0, "today", home.makeDir("Applications/X.app")}};
+        store(stored);
+        auto scanHeld = std::make_shared<Latch>();
+        services = plain;
+        services.scanCaches = heldBy(scanHeld, services.scanCaches);
+        make();
+        world->now = world->now.addSecs(3600); // a save made now would carry another date
+        c.act();
+        const std::optional<ScanCache> saved =
+            decodeScanCacheDocument(UserDefaults::standard().data(AppState::scanCacheKey).value_or(QByteArray()));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->savedAt, stored.savedAt);
+        QStringList items, largeFiles, apps;
+        for (const CacheItem& item : saved->items)
+            items.append(item.name);
+        for (const LargeFileItem& file : saved->largeFiles)
+            largeFiles.append(file.name);
+        for (const AppLeftover& app : saved->apps)
+            apps.append(app.name);
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(largeFiles, c.largeFiles);
+        EXPECT_EQ(apps, c.apps);
+        scanHeld->open();
+        ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+        state.reset();
+        world->now = world->now.addSecs(-3600);
+        for (const char* folder : {"Library", "Backup", "Applications", ".fake-trash"})
+            QDir(home.file(folder)).removeRecursively();
+        QFile::remove(home.file("a.mov"));
+    }
+}
+
+// With no stored scan loaded or saved in this run there is nothing to bring
+// up to date, and nothing is written: a snapshot made now would restart the
+// 48 hours for lists no scan of the last 48 hours made.
+TEST_F(PersistenceTest, WithoutAStoredScanOfThisRunAMoveWritesNone) {
+    for (const double age : {-1.0, 49 * 3600.0}) {
+        SCOPED_TRACE(age);
+        if (age >= 0)
+            store(cacheSavedSecondsAgo(age));
+        make();
+        A::setItems(*state, {finding("Cache", 10, CacheSafety::safe, CacheCategory::apps, home.makeDir("Cache"))});
+        state->selectSafeOnly();
+        bool done = false;
+        state->performCleanup(true, [&done] { done = true; });
+        ASSERT_TRUE(testing_support::waitUntil([&done] { return done; }));
+        ASSERT_EQ(state->history().size(), 1);
+        EXPECT_FALSE(UserDefaults::standard().contains(AppState::scanCacheKey));
+        state.reset();
+        UserDefaults::standard().remove(AppState::historyKey);
+    }
 }
 
 TEST_F(PersistenceTest, NoMapIsSavedAsAnEmptyList) {

@@ -1,4 +1,5 @@
 #include "app/app_state_fixture.h"
+#include "engine/scan_cache.h"
 
 namespace {
 
@@ -49,6 +50,28 @@ protected:
         EXPECT_TRUE(r.called); // before it returns
         return r;
     }
+    // The lists of the stored scan, as names.
+    static QStringList storedNames(const std::function<QStringList(const ScanCache&)>& names) {
+        const std::optional<ScanCache> stored =
+            decodeScanCacheDocument(UserDefaults::standard().data(AppState::scanCacheKey).value_or(QByteArray()));
+        return stored ? names(*stored) : QStringList{"(none stored)"};
+    }
+    static QStringList storedLargeFiles() {
+        return storedNames([](const ScanCache& c) {
+            QStringList out;
+            for (const LargeFileItem& f : c.largeFiles)
+                out.append(f.name);
+            return out;
+        });
+    }
+    static QStringList storedApps() {
+        return storedNames([](const ScanCache& c) {
+            QStringList out;
+            for (const AppLeftover& a : c.apps)
+                out.append(a.name);
+            return out;
+        });
+    }
     QStringList largeFileNames() {
         QStringList out;
         for (const LargeFileItem& f : state->largeFiles())
@@ -90,6 +113,7 @@ TEST_F(RemovalTest, RefusalsChangeNothing) {
 TEST_F(RemovalTest, APartialRecycleRemovesWhatMovedAndKeepsTheRest) {
     const LargeFileItem a = file("Movies/a.mov", 100), b = file("Downloads/b.zip", 30), c = file("Movies/c.mov", 7);
     A::setLargeFiles(*state, {a, b, c});
+    state->saveScanCache(); // as the load of the list does
     pickAll();
     world->refusedPaths = {b.fullPath};
     const Result r = trashLargeFiles();
@@ -101,7 +125,7 @@ TEST_F(RemovalTest, APartialRecycleRemovesWhatMovedAndKeepsTheRest) {
     EXPECT_EQ(state->history().at(0).summary, "a.mov, c.mov");
     EXPECT_EQ(state->history().at(0).paths, QStringList({a.fullPath, c.fullPath}));
     EXPECT_EQ(state->lastTrash().at(0).bytes, 100);
-    EXPECT_TRUE(UserDefaults::standard().contains(AppState::scanCacheKey));
+    EXPECT_EQ(storedLargeFiles(), QStringList({"b.zip"}));
     // Undo brings them back like a cleanup.
     state->undoLastCleanup();
     ASSERT_TRUE(testing_support::waitUntil([] { return QFileInfo::exists(QDir::homePath() + "/Movies/a.mov"); }));
@@ -132,6 +156,41 @@ TEST_F(RemovalTest, ALargeFileRemovalIsInFlightUntilItReports) {
     EXPECT_FALSE(state->hasRemovalInFlight());
 }
 
+// A quit while the recycle call is in hand must not set off the second pass,
+// which would move every file one by one.
+TEST_F(RemovalTest, AQuitDuringARecycleThatMovedNothingStartsNoSecondPass) {
+    const LargeFileItem a = file("Movies/a.mov", 100), b = file("Movies/b.mov", 30);
+    auto release = std::make_shared<Latch>();
+    auto entered = std::make_shared<std::atomic<bool>>(false);
+    services.recycle = [release, entered](const QStringList&, std::stop_token) {
+        *entered = true;
+        release->wait();
+        return RecycleOutcome{{}, QStringLiteral("The operation was refused.")};
+    };
+    make();
+    A::setLargeFiles(*state, {a, b});
+    pickAll();
+    Result r;
+    state->trashSelectedLargeFiles([&r](qint64 bytes, const std::optional<QString>& message) {
+        r = {true, bytes, message};
+    });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return entered->load(); }));
+    state->stopForQuit();
+    release->open();
+    ASSERT_TRUE(testing_support::waitUntil([&r] { return r.called; }));
+    EXPECT_EQ(r.bytes, 0);
+    EXPECT_TRUE(world->origins.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(a.fullPath));
+    EXPECT_TRUE(QFileInfo::exists(b.fullPath));
+    EXPECT_TRUE(state->history().isEmpty());
+
+    // The real recycle call begins no move once stopped either.
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_TRUE(AppServices::live().recycle({a.fullPath}, stopped.get_token()).moved.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(a.fullPath));
+}
+
 TEST_F(RemovalTest, RecycleResultsMatchAtPathBoundariesAndCreditEachFileOnce) {
     const LargeFileItem film = file("Movies/film2.mov", 50), other = file("Movies/other.mov", 9);
     home.writeFile("Movies/Project.fcpbundle/data", 40);
@@ -142,7 +201,7 @@ TEST_F(RemovalTest, RecycleResultsMatchAtPathBoundariesAndCreditEachFileOnce) {
                                40,
                                "",
                                "Package"};
-    services.recycle = [this](const QStringList&) {
+    services.recycle = [this](const QStringList&, std::stop_token) {
         RecycleOutcome outcome;
         outcome.moved = {{home.file("Movies/film"), "/t/1"},                    // not film2.mov
                          {home.file("Movies/Project.fcpbundle/data"), "/t/2"},  // inside the picked package
@@ -165,7 +224,7 @@ TEST_F(RemovalTest, RecycleResultsMatchAtPathBoundariesAndCreditEachFileOnce) {
 
 TEST_F(RemovalTest, WhenTheRecycleCallMovesNothingEachFileIsTriedAlone) {
     const LargeFileItem a = file("Movies/a.mov", 100), b = file("Movies/b.mov", 30);
-    services.recycle = [](const QStringList&) {
+    services.recycle = [](const QStringList&, std::stop_token) {
         return RecycleOutcome{{}, QStringLiteral("The operation was refused.")};
     };
     state.reset();
@@ -183,7 +242,7 @@ TEST_F(RemovalTest, WhenTheRecycleCallMovesNothingEachFileIsTriedAlone) {
     EXPECT_EQ(r.bytes, 0);
     EXPECT_EQ(r.message, "The operation was refused.");
 
-    services.recycle = [](const QStringList&) { return RecycleOutcome{}; };
+    services.recycle = [](const QStringList&, std::stop_token) { return RecycleOutcome{}; };
     state.reset();
     make();
     A::setLargeFiles(*state, {a});
@@ -213,6 +272,7 @@ TEST_F(RemovalTest, UninstallMovesTheBundleAndTheAppsInsideIt) {
     const AppLeftover helper = app(home.file("Applications/Studio.app/Contents/Helpers/Helper.app"), 5);
     const AppLeftover neighbour = app(home.file("Applications/Studio.app.old"), 3);
     A::setApps(*state, {studio, helper, neighbour});
+    state->saveScanCache(); // as the load of the list does
     const Result r = uninstall(studio);
     EXPECT_EQ(r.bytes, 105);
     EXPECT_FALSE(r.message);
@@ -220,7 +280,7 @@ TEST_F(RemovalTest, UninstallMovesTheBundleAndTheAppsInsideIt) {
     EXPECT_FALSE(QFileInfo::exists(studio.bundlePath));
     ASSERT_EQ(state->history().size(), 1);
     EXPECT_EQ(state->history().at(0).summary, "Studio and leftovers");
-    EXPECT_TRUE(UserDefaults::standard().contains(AppState::scanCacheKey));
+    EXPECT_EQ(storedApps(), QStringList({"Studio.app"}));
 
     // The bundle is back before the restore reports on the main thread: wait for its toast.
     const qsizetype toasts = spy.toasts().size();
@@ -257,12 +317,13 @@ TEST_F(RemovalTest, AnAppOfUnknownSizeIsStillUndoable) {
 TEST_F(RemovalTest, AnAppAlreadyGoneLeavesTheList) {
     const AppLeftover gone = app(home.file("Applications/Gone.app"), 10);
     A::setApps(*state, {gone});
+    state->saveScanCache(); // as the load of the list does
     const Result r = uninstall(gone);
     EXPECT_EQ(r.bytes, 0);
     EXPECT_EQ(r.message, "That app is no longer on disk.");
     EXPECT_TRUE(state->apps().isEmpty());
     EXPECT_TRUE(state->history().isEmpty());
-    EXPECT_TRUE(UserDefaults::standard().contains(AppState::scanCacheKey));
+    EXPECT_EQ(storedApps(), QStringList());
 }
 
 TEST_F(RemovalTest, AFailedMoveReportsItsMessage) {

@@ -1,6 +1,9 @@
 #include "app/app_state_fixture.h"
 #include "engine/app_format.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <cmath>
 
 namespace {
@@ -12,15 +15,18 @@ class ScanTest : public AppStateTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
-        world->findings = {finding("Chrome", 3'000'000, CacheSafety::safe, CacheCategory::browser),
-                           finding("Backups", 9'000'000, CacheSafety::askFirst, CacheCategory::optionalLarge),
-                           finding("Slack", 2'000'000)};
-        world->largeFiles = {LargeFileItem{QUuid::createUuid(), "a.mov", "~", "/h/a.mov", 70, "1 year", "Movie"}};
+        // On disk, so a state made from the stored scan keeps them.
+        world->findings = {
+            finding("Chrome", 3'000'000, CacheSafety::safe, CacheCategory::browser, home.makeDir("Chrome")),
+            finding("Backups", 9'000'000, CacheSafety::askFirst, CacheCategory::optionalLarge, home.makeDir("Backups")),
+            finding("Slack", 2'000'000, CacheSafety::safe, CacheCategory::apps, home.makeDir("Slack"))};
+        world->largeFiles = {
+            LargeFileItem{QUuid::createUuid(), "a.mov", "~", home.writeFile("a.mov", 70), 70, "1 year", "Movie"}};
         world->apps = {AppLeftover{QUuid::createUuid(), "X", 80, 0, "today", "/Applications/X.app"}};
         world->map = {slice("Apps", 10), slice("Free", 5)};
 
-        services.scanCaches = [this](const CacheScanOptions& options,
-                                     const AppServices::ScanProgressHandler& progress) {
+        services.scanCaches = [this](const CacheScanOptions& options, const AppServices::ScanProgressHandler& progress,
+                                     std::stop_token) {
             ++world->cacheScans;
             {
                 QMutexLocker lock(&world->mutex);
@@ -34,20 +40,20 @@ protected:
             QMutexLocker lock(&world->mutex);
             return world->findings;
         };
-        services.scanLargeFiles = [this](qint64 minBytes, const QString&) {
+        services.scanLargeFiles = [this](qint64 minBytes, const QString&, std::stop_token) {
             largeFilesGate.wait();
             QMutexLocker lock(&world->mutex);
             thresholds.append(minBytes);
             return world->largeFiles;
         };
-        services.scanApps = [this](const QString&) {
+        services.scanApps = [this](const QString&, std::stop_token) {
             appsGate.wait();
             ++world->appScans;
             QMutexLocker lock(&world->mutex);
             return world->apps;
         };
         services.measureStorageMap = [this](const DiskInfo&, const AppServices::MapProgressHandler& progress,
-                                            const std::function<void()>& finder) {
+                                            const std::function<void()>& finder, std::stop_token) {
             ++world->mapMeasures;
             for (const auto& [f, label] : mapScript) {
                 if (!mapSteps.tryAcquire(1, 20000))
@@ -207,7 +213,7 @@ TEST_F(ScanTest, StartingClearsFindingsAndPicksButKeepsAppsAndMap) {
     scanToEnd();
     // A fresh state from the saved cache, then a scan held at the app listing.
     Latch hold;
-    services.scanApps = [&hold](const QString&) {
+    services.scanApps = [&hold](const QString&, std::stop_token) {
         hold.wait();
         return QList<AppLeftover>{};
     };
@@ -265,7 +271,7 @@ TEST_F(ScanTest, OlderMeasurementsAreDroppedWhenANewerOneStarts) {
     std::atomic<int> calls = 0;
     std::atomic<bool> firstReturning = false;
     services.measureStorageMap = [&](const DiskInfo&, const AppServices::MapProgressHandler& progress,
-                                     const std::function<void()>& finder) {
+                                     const std::function<void()>& finder, std::stop_token) {
         if (++calls == 1) {
             firstMayFinish.wait();
             progress(0.5, "Stale");
@@ -312,6 +318,42 @@ TEST_F(ScanTest, FinderWaitShowsItsHintAndToast) {
     EXPECT_FALSE(state->scanProgress().hint);
 }
 
+// The screens tell a list still to be looked for from one found empty.
+TEST_F(ScanTest, ListsCountAsLoadedOnceALookHasEnded) {
+    world->largeFiles.clear();
+    world->apps.clear();
+    EXPECT_FALSE(state->largeFilesLoaded());
+    EXPECT_FALSE(state->appsLoaded());
+
+    // The app listing ends first here; the large files come with the merge.
+    appsGate.open();
+    state->startScan();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return state->appsLoaded(); }));
+    EXPECT_TRUE(state->isScanning());
+    EXPECT_FALSE(state->largeFilesLoaded());
+    openEverything();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !state->isScanning(); }));
+    EXPECT_TRUE(state->largeFiles().isEmpty());
+    EXPECT_TRUE(state->largeFilesLoaded());
+    EXPECT_TRUE(state->appsLoaded());
+
+    // A new scan empties the large files, which are then still to be found; the apps stay.
+    state->startScan();
+    EXPECT_FALSE(state->largeFilesLoaded());
+    EXPECT_TRUE(state->appsLoaded());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !state->isScanning(); }));
+
+    A::setLargeFilesLoaded(*state, false);
+    A::setAppsLoaded(*state, false);
+    state->ensureLargeFiles();
+    state->ensureApps();
+    EXPECT_FALSE(state->largeFilesLoaded()) << "still looking";
+    EXPECT_FALSE(state->appsLoaded());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !state->isScanningLargeFiles() && !state->isScanningApps(); }));
+    EXPECT_TRUE(state->largeFilesLoaded());
+    EXPECT_TRUE(state->appsLoaded());
+}
+
 TEST_F(ScanTest, LoadersFillEmptyListsOnce) {
     openEverything();
     state->ensureApps();
@@ -333,6 +375,73 @@ TEST_F(ScanTest, LoadersFillEmptyListsOnce) {
     EXPECT_FALSE(state->isScanningLargeFiles());
     EXPECT_EQ(thresholds.size(), 1);
     EXPECT_EQ(state->largeFiles(), world->largeFiles);
+}
+
+// Probes that report once and then run until they are asked to stop, as the
+// real ones do (their tools are ended then).
+TEST_F(ScanTest, AQuitStopsTheScanAndTheLoadsAndKeepsNothingOfThem) {
+    auto stopsSeen = std::make_shared<std::atomic<int>>(0);
+    const auto runUntilStopped = [stopsSeen](const std::stop_token& stop) {
+        QDeadlineTimer deadline(20000);
+        while (!stop.stop_requested() && !deadline.hasExpired())
+            QThread::msleep(5);
+        if (stop.stop_requested())
+            ++*stopsSeen;
+    };
+    services.scanCaches = [this, runUntilStopped](const CacheScanOptions&,
+                                                  const AppServices::ScanProgressHandler& progress,
+                                                  std::stop_token stop) {
+        ++world->cacheScans;
+        progress(ScanProgress{0.5, "Checking", 1, 1, std::nullopt});
+        runUntilStopped(stop);
+        progress(ScanProgress{1.0, "Scan complete", 1, 1, std::nullopt});
+        QMutexLocker lock(&world->mutex);
+        return world->findings;
+    };
+    services.scanLargeFiles = [this, runUntilStopped](qint64, const QString&, std::stop_token stop) {
+        runUntilStopped(stop);
+        QMutexLocker lock(&world->mutex);
+        return world->largeFiles;
+    };
+    services.scanApps = [this, runUntilStopped](const QString&, std::stop_token stop) {
+        runUntilStopped(stop);
+        QMutexLocker lock(&world->mutex);
+        return world->apps;
+    };
+    services.measureStorageMap = [this, runUntilStopped](const DiskInfo&, const AppServices::MapProgressHandler&,
+                                                         const std::function<void()>&, std::stop_token stop) {
+        runUntilStopped(stop);
+        QMutexLocker lock(&world->mutex);
+        return world->map;
+    };
+    state.reset();
+    make();
+
+    state->ensureLargeFiles(); // a load, then a scan beside it
+    state->startScan();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return A::junkScanFraction(*state) > 0; }));
+    const ScanProgress shown = state->scanProgress();
+    state->stopForQuit();
+    EXPECT_FALSE(state->isScanning());
+    EXPECT_FALSE(state->isMeasuringStorageMap());
+    EXPECT_FALSE(state->isScanningLargeFiles());
+
+    // Every probe was asked to stop (the scan's three, the map and the load).
+    ASSERT_TRUE(testing_support::waitUntil([&] { return *stopsSeen == 5; }));
+    QTest::qWait(100);
+    EXPECT_TRUE(state->items().isEmpty());
+    EXPECT_TRUE(state->largeFiles().isEmpty());
+    EXPECT_TRUE(state->apps().isEmpty());
+    EXPECT_FALSE(state->storageMapSlices());
+    EXPECT_EQ(state->scanProgress(), shown);
+    EXPECT_FALSE(UserDefaults::standard().contains(AppState::scanCacheKey));
+
+    // Nothing new starts.
+    state->startScan();
+    state->ensureApps(true);
+    state->ensureStorageMap();
+    EXPECT_FALSE(state->isBusy() || state->isScanningApps() || state->isMeasuringStorageMap());
+    EXPECT_EQ(world->cacheScans, 1);
 }
 
 } // namespace

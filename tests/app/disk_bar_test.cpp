@@ -8,7 +8,7 @@ using DiskBarTest = AppStateTest;
 TEST_F(DiskBarTest, TheFirstCallStartsOneMeasurement) {
     Latch release;
     services.measureStorageMap = [this, &release](const DiskInfo&, const AppServices::MapProgressHandler&,
-                                                  const std::function<void()>&) {
+                                                  const std::function<void()>&, std::stop_token) {
         ++world->mapMeasures;
         release.wait();
         return QList<MapSlice>{slice("Apps", 5)};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,17 @@ TEST(AppFormatSizeThreshold, Boundaries) {
         {999500000, "1.0 GB"}, {1500000000, "1.5 GB"}, {5000000000, "5.0 GB"},
     };
     expectTable(AppFormat::sizeThreshold, cases);
+}
+
+TEST(AppFormatWithReason, OneClosingFullStop) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"No space left on device", "Lead: No space left on device."},
+        {"File too large.", "Lead: File too large."},
+        {" Odd reason...\n", "Lead: Odd reason."},
+        {"e.g. this", "Lead: e.g. this."},
+    };
+    for (const auto& [reason, expected] : cases)
+        EXPECT_EQ(AppFormat::withReason("Lead: ", reason), expected) << reason;
 }
 
 TEST(AppFormatOpenedAgo, DaysMonthsYears) {

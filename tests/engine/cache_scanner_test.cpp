@@ -77,6 +77,25 @@ TEST_F(CacheScannerTest, EmptyHomeGivesOnlyTheFinalReport) {
     EXPECT_FALSE(run.reports[0].hint.has_value());
 }
 
+// The application's quit asks for the stop from another thread; here it comes
+// with the first report. Nothing found so far is kept, nothing more is reported.
+TEST_F(CacheScannerTest, AStopRequestEndsTheScanWithNothing) {
+    home.writeFile(".cache/pip/data.bin", 2 * 1000 * 1000);
+    home.writeFile(".npm/data.bin", 2 * 1000 * 1000);
+    ASSERT_EQ(scan(home).items.size(), 2);
+    std::stop_source stop;
+    QList<ScanProgress> reports;
+    const QList<CacheItem> items = CacheScanner::scan(
+        home.path(), true, true, true, NeverTouch::ProtectedPaths(),
+        [&](const ScanProgress& p) {
+            reports.append(p);
+            stop.request_stop();
+        },
+        stop.get_token());
+    EXPECT_TRUE(items.isEmpty());
+    EXPECT_EQ(reports.size(), 1);
+}
+
 TEST_F(CacheScannerTest, ExpandsAdmitsSortsMeasuresAndReports) {
     home.writeFile("Library/Caches/Google/data", 1500 * KiB);
     home.writeFile("Library/Caches/com.apple.Music/data", 1300 * KiB);

@@ -62,12 +62,36 @@ TEST(FolderSizer, MissingPathGivesZero) {
     EXPECT_EQ(FolderSizer::bytes(QString()), 0);
 }
 
-TEST(FolderSizer, PassedDeadlineGivesZero) {
+TEST(FolderSizer, PassedDeadlineOrAStopRequestGivesZero) {
     testing_support::TempHome home;
     for (int i = 0; i < 2000; ++i)
         home.writeFile(QStringLiteral("many/%1/f").arg(i % 50) + QString::number(i), 1);
     ASSERT_GT(FolderSizer::bytes(home.file("many"), 30.0), 0);
     EXPECT_EQ(FolderSizer::bytes(home.file("many"), 0.001), 0);
+    std::stop_source stopped; // the application is quitting
+    stopped.request_stop();
+    EXPECT_EQ(FolderSizer::bytes(home.file("many"), 30.0, stopped.get_token()), 0);
+}
+
+// Many items at once, in more than one run of the tool: the sum of what one
+// measure each gives; a missing item counts nothing; a passed deadline gives
+// no figure at all rather than a wrong one.
+TEST(FolderSizer, TotalOfManyItems) {
+    testing_support::TempHome home;
+    QStringList paths;
+    qint64 each = 0;
+    for (int i = 0; i < 210; ++i) {
+        paths << home.writeFile(QStringLiteral("items/%1 item").arg(i), 5000);
+        each += FolderSizer::bytes(paths.last());
+    }
+    paths << home.writeFile("tree/inner/deeper/large.bin", 2 * 1000 * 1000);
+    each += FolderSizer::bytes(home.file("tree"));
+    paths.last() = home.file("tree");
+    EXPECT_EQ(FolderSizer::totalBytes(paths, 30.0), each);
+    EXPECT_EQ(FolderSizer::totalBytes(paths + QStringList{home.file("gone"), "-x"}, 30.0), each);
+    EXPECT_EQ(FolderSizer::totalBytes({}, 30.0), 0);
+    EXPECT_EQ(FolderSizer::totalBytes({home.file("gone")}, 30.0), 0);
+    EXPECT_EQ(FolderSizer::totalBytes(paths, 0.0001), std::nullopt);
 }
 
 TEST(FolderSizer, UnreadablePartsStillGiveTheReadableTotal) {

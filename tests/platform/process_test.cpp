@@ -1,8 +1,10 @@
 #include "platform/process.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -10,8 +12,8 @@ namespace {
 
 const QString kShell = QStringLiteral("/bin/sh");
 
-Process::Result shell(const QString& script, std::optional<double> deadline = std::nullopt) {
-    return Process::run(kShell, {QStringLiteral("-c"), script}, deadline);
+Process::Result shell(const QString& script, std::optional<double> deadline = std::nullopt, std::stop_token stop = {}) {
+    return Process::run(kShell, {QStringLiteral("-c"), script}, deadline, std::move(stop));
 }
 
 QByteArray repeated(const QByteArray& line, qint64 size) {
@@ -74,6 +76,39 @@ TEST(ProcessRun, ZeroDeadlineStopsAtTheFirstLook) {
     const auto result = Process::run(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, 0.0);
     ASSERT_TRUE(result.started);
     EXPECT_TRUE(result.timedOut);
+}
+
+// The application's quit stops a child that has no deadline, or a long one:
+// it is ended and reaped, what it printed is kept; once stopped nothing starts.
+TEST(ProcessRun, AStopRequestEndsTheChildAndStartsNoOther) {
+    for (const std::optional<double> deadline : {std::optional<double>(), std::optional<double>(600.0)}) {
+        SCOPED_TRACE(deadline ? "with a deadline" : "without a deadline");
+        std::stop_source stop;
+        QElapsedTimer clock;
+        std::thread asker([&stop] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            stop.request_stop();
+        });
+        clock.start();
+        const auto result = shell(QStringLiteral("echo $$; exec sleep 60"), deadline, stop.get_token());
+        const qint64 elapsed = clock.elapsed();
+        asker.join();
+        ASSERT_TRUE(result.started);
+        EXPECT_TRUE(result.stopped);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, -1);
+        EXPECT_LT(elapsed, 30000);
+        const QByteArray pid = result.standardOutput.trimmed();
+        ASSERT_FALSE(pid.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists("/proc/" + QString::fromLatin1(pid))); // ended and reaped
+    }
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    const auto result = shell(QStringLiteral("printf ran"), 10.0, stopped.get_token());
+    EXPECT_FALSE(result.started);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_TRUE(result.standardOutput.isEmpty());
 }
 
 TEST(ProcessRun, MissingOrUnrunnableProgramDoesNotStart) {

@@ -196,6 +196,33 @@ TEST(TrashFind, MatchesWholePathsOnlyAndSkipsBrokenRecords) {
     EXPECT_EQ(Trash::findByOriginalPath(home.file(QStringLiteral("otherGroup"))), std::nullopt);
 }
 
+// Many paths looked up at once find what one look-up each would find, keyed
+// by the path as given; nothing is found for a path without an item.
+TEST(TrashFind, ManyPathsAtOnceFindWhatEachLookUpFinds) {
+    testing_support::TempHome home;
+    const QString twice = home.file(QStringLiteral(".cache/twice"));
+    trashed(twice, "first");
+    const QString newest = trashed(twice, "second");
+    const QString folder = home.file(QStringLiteral(".cache/a folder"));
+    const QString inFolder = trashed(folder + QStringLiteral("/inner"), "x");
+    ASSERT_TRUE(QDir().rmdir(folder));
+    const QString folderItem = trashed(folder, "y");
+    const QString gone = home.file(QStringLiteral(".cache/gone"));
+    QFile::remove(trashed(gone, "z"));
+    const QStringList asked = {twice, folder + QStringLiteral("/inner"),          folder + QStringLiteral("//"),
+                               gone,  home.file(QStringLiteral("never trashed")), QString(),
+                               twice};
+    const QHash<QString, QString> expected = {
+        {twice, newest}, {folder + QStringLiteral("/inner"), inFolder}, {folder + QStringLiteral("//"), folderItem}};
+    EXPECT_EQ(Trash::findByOriginalPaths(asked), expected);
+    for (const QString& path : asked) {
+        SCOPED_TRACE(path.toStdString());
+        const auto one = Trash::findByOriginalPath(path);
+        EXPECT_EQ(one.value_or(QString()), expected.value(path));
+    }
+    EXPECT_TRUE(Trash::findByOriginalPaths({}).isEmpty());
+}
+
 TEST(TrashRestore, NeverReplacesAnOccupiedPlace) {
     testing_support::TempHome home;
     const QString original = home.file(QStringLiteral("Library/Caches/item"));
@@ -307,6 +334,9 @@ TEST(TrashVolume, ItemOnAnotherFileSystem) {
                                      "/rel%20item\nDeletionDate=2024-01-01T00:00:00\n");
         leftovers << item << infoFor(item);
         EXPECT_EQ(Trash::findByOriginalPath(area.path() + QStringLiteral("/rel item")), item);
+        const QHash<QString, QString> both = {{original, moved.trashPath},
+                                              {area.path() + QStringLiteral("/rel item"), item}};
+        EXPECT_EQ(Trash::findByOriginalPaths(both.keys()), both);
 
         const auto restored = Trash::restore(moved.trashPath, original);
         EXPECT_TRUE(restored.ok) << restored.error.toStdString();

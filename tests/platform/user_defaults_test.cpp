@@ -1,6 +1,7 @@
 #include "platform/user_defaults.h"
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/full_disk.h"
 
 #include "support/temp_home.h"
 
@@ -263,4 +264,70 @@ TEST(UserDefaultsStandard, LivesInTheConfigFolderAndFollowsTheEnvironment) {
     EXPECT_FALSE(UserDefaults::standard().contains("duskmere.test"));
     EXPECT_EQ(UserDefaults::standard().filePath(), second.file(".config/duskmere/preferences.json"));
     UserDefaults::resetStandardForTesting();
+}
+
+// The disk fills up: the file stays byte for byte, the reason comes back,
+// memory keeps the value and the first write with room stores everything.
+TEST_F(UserDefaultsTest, AFullDiskLeavesThePreviousFileWhole) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const std::optional<int> exit = testing_support::runInChild([&] {
+        if (!testing_support::mountPrivateTmpfs(folder, 64 * 1024))
+            return testing_support::kChildCannotRun;
+        testing_support::ChildChecks checks;
+        UserDefaults defaults(path);
+        checks.expect(defaults.setData("settings", "{\"onboardingComplete\":true}") == std::nullopt, "the first write");
+        const QByteArray before = readFile(path);
+        checks.expect(testing_support::fillUp(folder), "filling up");
+        for (const int size : {100, 20000}) {
+            const QString what = QString("%1-byte write: ").arg(size);
+            const std::optional<QString> reason = defaults.setData("history", QByteArray(size, 'h'));
+            checks.expect(reason == QString("No space left on device"), what + reason.value_or("no reason"));
+            checks.expect(readFile(path) == before, what + QString("file now %1 bytes").arg(readFile(path).size()));
+            checks.expect(defaults.data("history") == QByteArray(size, 'h'), what + "memory lost the value");
+        }
+        checks.expect(QFile::remove(folder + "/filler"), "removing the filler");
+        checks.expect(defaults.setInteger("next", 1) == std::nullopt, "the write with room");
+        const UserDefaults reloaded(path);
+        checks.expect(reloaded.data("history") == QByteArray(20000, 'h'), "the value the full disk refused");
+        checks.expect(reloaded.data("settings") == QByteArray("{\"onboardingComplete\":true}"), "the earlier value");
+        checks.expect(reloaded.integer("next") == 1, "the new value");
+        return checks.exitCode();
+    });
+    if (exit == testing_support::kChildCannotRun)
+        GTEST_SKIP() << "no private tmpfs can be mounted here";
+    EXPECT_EQ(exit, 0);
+}
+
+// Changes the file refused stay in memory, also when another writer replaces
+// the file meanwhile, and go to the file with the next change that fits.
+TEST_F(UserDefaultsTest, ChangesTheFileRefusedGoWithTheNextWrite) {
+    UserDefaults first(path);
+    UserDefaults second(path);
+    first.setData("kept", "before");
+    first.setData("dropped", "before");
+    const QByteArray stored = readFile(path);
+    {
+        const testing_support::FileSizeLimit limit(stored.size());
+        EXPECT_EQ(first.setData("kept", QByteArray(500, 'k')), QString("File too large"));
+        EXPECT_EQ(first.remove("dropped"), QString("File too large"));
+        EXPECT_EQ(first.setInteger("count", 7), QString("File too large"));
+    }
+    EXPECT_EQ(readFile(path), stored);
+    EXPECT_EQ(second.data("kept"), QByteArray("before"));
+
+    second.setInteger("other", 2); // another copy replaces the file meanwhile
+    EXPECT_EQ(first.integer("other"), 2);
+    EXPECT_EQ(first.data("kept"), QByteArray(500, 'k'));
+    EXPECT_FALSE(first.contains("dropped"));
+    EXPECT_EQ(first.integer("count"), 7);
+
+    EXPECT_EQ(first.setDouble("ratio", 0.5), std::nullopt);
+    const UserDefaults reloaded(path);
+    EXPECT_EQ(reloaded.data("kept"), QByteArray(500, 'k'));
+    EXPECT_FALSE(reloaded.contains("dropped"));
+    EXPECT_EQ(reloaded.integer("count"), 7);
+    EXPECT_EQ(reloaded.integer("other"), 2);
+    EXPECT_EQ(reloaded.doubleValue("ratio"), 0.5);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"preferences.json", "preferences.json.lock"}));
 }

@@ -4,9 +4,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -78,6 +80,43 @@ TEST(TextLabel, WrapsWordsWithoutLimitOrUpToTheLineLimit) {
     const QStringList two = label.visibleLines(width);
     ASSERT_EQ(two.size(), 2);
     EXPECT_TRUE(two[1].endsWith(kEllipsis));
+}
+
+TEST(TextLabel, AWrappedLabelNarrowerThanItsColumnIsAsTallAsItsLinesAtItsOwnWidth) {
+    const QString text = QStringLiteral("7 MB is being moved. You can undo it right after.");
+    struct Case {
+        const char* name;
+        std::function<void(TextLabel&)> narrow;
+        Qt::Alignment alignment;
+    };
+    const QList<Case> cases = {
+        {"fixed width, centred", [](TextLabel& l) { l.setFixedWidth(300); }, Qt::AlignHCenter},
+        {"fixed width, leading", [](TextLabel& l) { l.setFixedWidth(300); }, Qt::AlignLeft},
+        {"capped width", [](TextLabel& l) { l.setMaximumWidth(300); }, {}},
+    };
+    for (const Case& c : cases) {
+        QWidget column;
+        auto* layout = new QVBoxLayout(&column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* label = new TextLabel(text);
+        label->setFont(Fonts::system(13.5));
+        label->setLineBreak(TextLabel::LineBreak::wordWrap);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        label->setSizePolicy(policy);
+        c.narrow(*label);
+        layout->addWidget(label, 0, c.alignment);
+        layout->addStretch(1);
+        column.resize(344, 200);
+        layout->activate();
+
+        ASSERT_EQ(label->width(), 300) << c.name;
+        // The text takes two lines at 300 points and one at 344.
+        ASSERT_EQ(label->visibleLines(300).size(), 2) << c.name;
+        ASSERT_EQ(label->visibleLines(344).size(), 1) << c.name;
+        EXPECT_EQ(label->heightForWidth(344), label->heightForWidth(300)) << c.name;
+        EXPECT_EQ(label->height(), label->heightForWidth(300)) << c.name;
+    }
 }
 
 TEST(TextLabel, CutsTheLastOfTwoWrappedLinesInTheMiddleKeepingTheEnd) {

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/settings_store.h"
+#include "support/seeded_home.h"
 #include "support/shot_folder.h"
 #include "support/temp_home.h"
 #include "ui/sheets/onboarding_controller.h"
@@ -14,6 +15,7 @@
 #include "ui/theme/controls.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -183,7 +185,12 @@ void renderAll(Appearance appearance, AppState& state) {
     render(appearance, "rules", state, [](SheetPresenter& p) { p.present(SheetKind::rules); });
     render(appearance, "ask_first_1", state, [](SheetPresenter& p) { p.presentAskFirstConfirm(1, {}); });
     render(appearance, "ask_first_3", state, [](SheetPresenter& p) { p.presentAskFirstConfirm(3, {}); });
+    // The body when a last backup is known.
+    testing_support::setLastBackup(QDateTime::currentDateTimeUtc().addDays(-3));
+    render(appearance, "ask_first_backup", state, [](SheetPresenter& p) { p.presentAskFirstConfirm(2, {}); });
+    testing_support::setLastBackup(std::nullopt);
     render(appearance, "moving", state, [](SheetPresenter& p) { p.presentMovingToTrash(4'212'000'000); });
+    render(appearance, "moving_zero", state, [](SheetPresenter& p) { p.presentMovingToTrash(0); });
     render(appearance, "quick_look", state,
            [](SheetPresenter& p) { p.presentQuickLook(file("Holiday.mov", "~/Movies", 2'400'000'000, "3 months")); });
     render(appearance, "quick_look_long", state, [](SheetPresenter& p) {

@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
 
     AppServices services = AppServices::live();
     const QList<AppLeftover> apps = fakeApps(home);
-    services.scanApps = [apps](const QString&) { return apps; };
+    services.scanApps = [apps](const QString&, std::stop_token) { return apps; };
     AppState state(services);
 
     // Large & Old Files: the real large-file search over the seeded home.
@@ -204,18 +204,33 @@ int main(int argc, char** argv) {
     });
     AppStateTestAccess::setLargeFiles(state, found);
 
+    // Lists whose look has ended with nothing, as the Apps list always does on
+    // this platform.
+    AppServices findNothing = services;
+    findNothing.scanLargeFiles = [](qint64, const QString&, std::stop_token) { return QList<LargeFileItem>{}; };
+    findNothing.scanApps = [](const QString&, std::stop_token) { return QList<AppLeftover>{}; };
+    UserDefaults::standard().remove(AppState::scanCacheKey); // the lists found above
+    AppState nothingFound(findNothing);
+    const auto afterTheLook = [](ScreenView* screen) {
+        testing_support::waitUntil(
+            [&] { return !screen->state().isScanningLargeFiles() && !screen->state().isScanningApps(); }, 60000);
+        screen->refreshFromState();
+        QApplication::processEvents();
+    };
+    shoot(nothingFound, "large-files-none-found", largeFiles, afterTheLook);
+
     // Apps: made up.
     AppStateTestAccess::setApps(state, apps);
     const auto appsScreen = [](AppState& s) -> ScreenView* { return new AppsScreen(s); };
     shoot(state, "apps", appsScreen, {}, true);
     AppStateTestAccess::setApps(state, {});
-    state.setSearch("zzz");
-    shoot(state, "apps-empty", [](AppState& s) -> ScreenView* {
+    // The load runs when the screen is made; the screen is not refreshed after it.
+    shoot(state, "apps-looking", [](AppState& s) -> ScreenView* {
         auto* screen = new AppsScreen(s);
         testing_support::waitUntil([&] { return !s.isScanningApps(); }, 60000);
         return screen;
     });
-    state.setSearch({});
+    shoot(nothingFound, "apps-none-found", appsScreen, afterTheLook);
 
     // Builders.
     const auto builders = [](AppState& s) -> ScreenView* { return new BuildersScreen(s); };

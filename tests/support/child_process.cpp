@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,13 @@ std::vector<std::optional<int>> runInChildren(int count, const std::function<int
             results.push_back(WEXITSTATUS(status));
     }
     return results;
+}
+
+void ChildChecks::expect(bool ok, const QString& what) {
+    if (ok)
+        return;
+    std::fprintf(stderr, "failed in the child: %s\n", qPrintable(what));
+    m_failed = true;
 }
 
 } // namespace testing_support

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -14,5 +16,21 @@ std::optional<int> runInChild(const std::function<int()>& body, int timeoutMs = 
 
 // The same for `count` children running at once; child i runs body(i).
 std::vector<std::optional<int>> runInChildren(int count, const std::function<int(int)>& body, int timeoutMs = 10000);
+
+// The exit code of a child that cannot set up what its test needs (a mount,
+// say): the parent skips the test.
+inline constexpr int kChildCannotRun = 77;
+
+// Checks made in a forked child, whose own test assertions never reach the
+// parent: each failure is printed, and the exit code tells the parent.
+class ChildChecks {
+public:
+    void expect(bool ok, const QString& what);
+    // 0 when every check held, else 1.
+    int exitCode() const { return m_failed ? 1 : 0; }
+
+private:
+    bool m_failed = false;
+};
 
 } // namespace testing_support

@@ -1,3 +1,4 @@
+#include "offscreen_screen.h"
 #include "sanitizer_options.h"
 #include "temp_home.h"
 
@@ -7,8 +8,7 @@
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     testing_support::installProcessTempHome();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing_support::renderOffscreenUnlessTold();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

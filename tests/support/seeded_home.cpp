@@ -95,4 +95,19 @@ SeededHome seedTypicalHome(const TempHome& home) {
     return seeded;
 }
 
+void setLastBackup(const std::optional<QDateTime>& lastBackup) {
+    const QString path = QDir::homePath() + QStringLiteral("/Library/Preferences/com.apple.TimeMachine.plist");
+    QFile::remove(path);
+    if (!lastBackup)
+        return;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                              "<key>LastDestinationBackupDate</key><date>%1</date></dict></plist>")
+                   .arg(lastBackup->toUTC().toString(Qt::ISODate))
+                   .toUtf8());
+}
+
 } // namespace testing_support

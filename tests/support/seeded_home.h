@@ -2,8 +2,11 @@
 
 #include "support/temp_home.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace testing_support {
 
@@ -31,5 +34,9 @@ struct SeededHome {
 // caches hold a few megabytes of real data each; every file's content is unique.
 // Large files count from 50 MB only with that threshold in the settings.
 SeededHome seedTypicalHome(const TempHome& home);
+
+// The backup preferences of the current home folder naming `lastBackup` as the
+// last backup; with none, the file is removed and no backup is known.
+void setLastBackup(const std::optional<QDateTime>& lastBackup);
 
 } // namespace testing_support

@@ -5,6 +5,7 @@
 // library does not.
 
 #include "platform/ui/appearance.h"
+#include "support/offscreen_screen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,13 +17,6 @@ namespace testing_support {
 
 // The part of a file name that tells the appearance: "dark" or "light".
 inline QString suffix(Appearance appearance) { return appearance == Appearance::dark ? "dark" : "light"; }
-
-// Renders without a display unless QT_QPA_PLATFORM says otherwise. Call it
-// before the application object is made.
-inline void renderOffscreenUnlessTold() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
 
 class ShotFolder {
 public:

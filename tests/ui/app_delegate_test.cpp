@@ -1,6 +1,8 @@
 #include "delegate_fixture.h"
+#include "support/offscreen_screen.h"
 
 #include "engine/app_format.h"
+#include "platform/process.h"
 #include "platform/session_bus.h"
 #include "platform/ui/appearance.h"
 #include "ui/sheets/moving_to_trash_controller.h"
@@ -20,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QTest>
 
@@ -51,6 +55,50 @@ TEST_F(DelegateTest, OpensOneDarkCentredWindowWithTheContentAtItsSize) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_NEAR(window->geometry().center().x(), screen.center().x(), 2);
     EXPECT_NEAR(window->geometry().center().y(), screen.center().y(), 2);
+}
+
+// Each screen size runs in a fresh copy of this test program, since the
+// offscreen platform's screen is fixed when the application starts.
+TEST_F(DelegateTest, TheWindowFitsTheWorkAreaOfASmallScreen) {
+    const QByteArray screenInChild = qgetenv("DUSKMERE_TEST_SCREEN");
+    if (screenInChild.isEmpty()) {
+        for (const QSize screen : {QSize(1366, 768), QSize(1280, 720), QSize(1024, 600), QSize(2560, 1440)}) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", QString::fromLocal8Bit(testing_support::offscreenPlatform(screen)));
+            env.insert("DUSKMERE_TEST_SCREEN", QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()));
+            QProcess child;
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_filter=DelegateTest.TheWindowFitsTheWorkAreaOfASmallScreen"});
+            ASSERT_TRUE(child.waitForFinished(60000)) << screen.width();
+            EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+        }
+        return;
+    }
+    launch();
+    MainWindow* window = delegate->window();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(QStringLiteral("%1x%2").arg(available.width()).arg(available.height()), screenInChild);
+    const QSize content = delegate->mainController()->size();
+    const QRect frame = window->frameGeometry();
+    const int menuBar = window->menuBar()->height();
+    if (available.width() >= 1280 && available.height() >= 800 + menuBar) {
+        // Room enough: nothing changes.
+        EXPECT_EQ(content, QSize(1280, 800));
+    } else if (available.height() >= 640 + menuBar) {
+        EXPECT_TRUE(available.contains(frame)) << frame.width() << "x" << frame.height();
+        EXPECT_GE(content.width(), 980);
+        EXPECT_GE(content.height(), 640);
+    } else {
+        // Too small even for the minimum: the title bar stays on the screen.
+        EXPECT_EQ(content.height(), 640);
+        EXPECT_EQ(frame.top(), available.top());
+        EXPECT_LE(frame.width(), available.width());
+        return;
+    }
+    EXPECT_NEAR(frame.center().x(), available.center().x(), 2);
+    EXPECT_NEAR(frame.center().y(), available.center().y(), 2);
 }
 
 TEST_F(DelegateTest, TheMenuBarHoldsTheSixMenusWithTheirKeys) {
@@ -134,7 +182,44 @@ TEST_F(DelegateTest, KeysReachTheirActions) {
     EXPECT_TRUE(state->sidebarHidden());
     QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(state->selected().isEmpty());
-    // Ctrl+Z is the text field's Undo, never Undo Last Cleanup.
+}
+
+TEST_F(DelegateTest, CtrlZUndoesTheLastCleanupUnlessTheSearchFieldIsBeingEdited) {
+    const CacheItem a = fileFinding("Alpha", 3'000'000);
+    world->findings = {a};
+    launch();
+    MainWindow* window = delegate->window();
+    QLineEdit* field = delegate->mainController()->searchPill()->field();
+
+    // Nothing recorded yet: the same answer as the menu item.
+    spy.clear();
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(spy.toasts(), QStringList{"Nothing to undo."});
+
+    state->navigate(AppScreen::clean);
+    delegate->mainController()->requestCleanup();
+    // The moving sheet blocks the menus until it has gone.
+    ASSERT_TRUE(waitUntil(
+        [&] { return state->history().size() == 1 && !delegate->mainController()->sheetPresenter()->hasSheet(); }));
+    ASSERT_FALSE(QFileInfo::exists(a.path));
+
+    // In the search field, Ctrl+Z is the field's own Undo.
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("npm"));
+    QApplication::processEvents();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(state->history().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(a.path));
+
+    // Elsewhere, it brings the cleanup back.
+    delegate->mainController()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(a.path) && state->history().isEmpty(); }));
+
+    // Blocked like the menu item while a sheet is up.
+    item("About Duskmere")->trigger();
     spy.clear();
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(spy.toasts().isEmpty());
@@ -211,15 +296,21 @@ TEST_F(DelegateTest, TheWindowsCloseButtonQuits) {
     EXPECT_EQ(quits, 1);
 }
 
-TEST_F(DelegateTest, QuittingDuringACleanupWaitsForItsHistoryToBeSaved) {
-    const CacheItem a = fileFinding("Alpha", 3'000'000), b = fileFinding("Beta", 4'000'000);
-    world->findings = {a, b};
+// A logout's SIGTERM reaches requestQuit() the same way (main.cpp connects it).
+TEST_F(DelegateTest, QuittingDuringACleanupStopsAfterTheItemInHandAndSavesWhatMoved) {
+    const QList<CacheItem> findings = {fileFinding("Alpha", 3'000'000), fileFinding("Beta", 4'000'000),
+                                       fileFinding("Gamma", 5'000'000), fileFinding("Delta", 6'000'000)};
+    world->findings = findings;
     auto gate = std::make_shared<Latch>();
-    services.moveFindingToTrash = heldBy(gate, services.moveFindingToTrash);
+    auto begun = std::make_shared<std::atomic<int>>(0);
+    world->beforeMove = [gate, begun] {
+        ++*begun;
+        gate->wait();
+    };
     launch();
     state->navigate(AppScreen::clean);
     delegate->mainController()->requestCleanup();
-    ASSERT_TRUE(state->isCleaning());
+    ASSERT_TRUE(waitUntil([&] { return *begun == 1; })); // the first move is in hand
 
     std::optional<QList<HistoryEntry>> saved;
     onQuit = [&] { saved = storedHistory(); };
@@ -238,36 +329,104 @@ TEST_F(DelegateTest, QuittingDuringACleanupWaitsForItsHistoryToBeSaved) {
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
     EXPECT_FALSE(delegate->window()->isVisible());
+    EXPECT_EQ(*begun, 1);           // no move began after the quit
     ASSERT_TRUE(saved.has_value()); // quit came through the wait
     ASSERT_EQ(saved->size(), 1);
-    EXPECT_EQ(saved->first().bytes, 7'000'000);
-    EXPECT_FALSE(QFileInfo::exists(a.path));
+    EXPECT_EQ(saved->first().paths, QStringList{findings[0].path});
+    EXPECT_EQ(saved->first().bytes, 3'000'000);
+    EXPECT_EQ(state->lastTrash().size(), 1); // and Undo would bring it back
+    EXPECT_FALSE(QFileInfo::exists(findings[0].path));
+    EXPECT_TRUE(QFileInfo::exists(saved->first().trashPaths.value(0)));
+    for (qsizetype i = 1; i < findings.size(); ++i) {
+        EXPECT_TRUE(QFileInfo::exists(findings[i].path)) << findings[i].name.toStdString();
+        EXPECT_TRUE(state->selected().contains(findings[i].id));
+    }
     QTest::qWait(200);
     EXPECT_EQ(quits, 1);
 }
 
-TEST_F(DelegateTest, QuittingDuringALargeFileRemovalWaitsForIt) {
+TEST_F(DelegateTest, QuittingDuringALargeFileRemovalStopsAfterTheFileInHand) {
     auto gate = std::make_shared<Latch>();
-    services.recycle = heldBy(gate, services.recycle);
+    auto begun = std::make_shared<std::atomic<int>>(0);
+    world->beforeMove = [gate, begun] {
+        ++*begun;
+        gate->wait();
+    };
     launch();
-    LargeFileItem file;
-    file.id = QUuid::createUuid();
-    file.name = QStringLiteral("a.iso");
-    file.fullPath = home.writeFile(QStringLiteral("Downloads/a.iso"), 2048);
-    file.bytes = 600'000'000;
-    AppStateTestAccess::setLargeFiles(*state, {file});
+    QList<LargeFileItem> files;
+    for (const char* name : {"a.iso", "b.iso", "c.iso"}) {
+        LargeFileItem file;
+        file.id = QUuid::createUuid();
+        file.name = QString::fromLatin1(name);
+        file.fullPath = home.writeFile(QStringLiteral("Downloads/") + file.name, 2048);
+        file.bytes = 600'000'000;
+        files.append(file);
+        AppStateTestAccess::setLargeFiles(*state, files);
+        state->toggleLargeFileSelection(file.id);
+    }
     state->navigate(AppScreen::largeFiles);
-    state->toggleLargeFileSelection(file.id);
     delegate->mainController()->requestCleanup();
+    ASSERT_TRUE(waitUntil([&] { return *begun == 1; }));
 
-    qsizetype entriesAtQuit = -1;
-    onQuit = [&] { entriesAtQuit = storedHistory().size(); };
+    std::optional<QList<HistoryEntry>> saved;
+    onQuit = [&] { saved = storedHistory(); };
     delegate->requestQuit();
     QTest::qWait(200);
     EXPECT_EQ(quits, 0);
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
-    EXPECT_EQ(entriesAtQuit, 1);
+    EXPECT_EQ(*begun, 1);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->size(), 1);
+    EXPECT_EQ(saved->first().paths, QStringList{files[0].fullPath});
+    EXPECT_TRUE(QFileInfo::exists(files[1].fullPath));
+    EXPECT_TRUE(QFileInfo::exists(files[2].fullPath));
+    EXPECT_EQ(state->largeFiles().size(), 2);
+}
+
+// The first scan's cache probe runs a tool that would take half a minute,
+// stopped only through the probe's stop token, as the real measuring tool is.
+class QuitDuringScanTest : public DelegateTest {
+protected:
+    void SetUp() override {
+        DelegateTest::SetUp();
+        pidFile = home.file(QStringLiteral("tool.pid"));
+        services.scanCaches = [this](const CacheScanOptions&, const AppServices::ScanProgressHandler&,
+                                     std::stop_token stop) {
+            const Process::Result result =
+                Process::run(QStringLiteral("/bin/sh"),
+                             {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\"; exec sleep 30"), pidFile},
+                             std::nullopt, std::move(stop));
+            toolStopped = result.stopped;
+            probeReturned = true;
+            return QList<CacheItem>{finding("Found late", 5'000'000)};
+        };
+    }
+    // Launched once the tool runs.
+    bool firstScanEnded() const override { return state->isScanning() && toolPid() > 0; }
+    qint64 toolPid() const {
+        QFile file(pidFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    }
+
+    QString pidFile;
+    std::atomic<bool> probeReturned = false, toolStopped = false;
+};
+
+TEST_F(QuitDuringScanTest, QuittingEndsTheScansToolsAndKeepsNothingOfIt) {
+    launch();
+    const qint64 pid = toolPid();
+    delegate->menu()->quitAction()->trigger();
+    EXPECT_EQ(quits, 1); // nothing to wait for
+    EXPECT_FALSE(state->isScanning());
+    ASSERT_TRUE(waitUntil([&] { return probeReturned.load(); }));
+    EXPECT_TRUE(toolStopped);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))); // ended and reaped
+    QTest::qWait(100);
+    EXPECT_TRUE(state->items().isEmpty());
+    EXPECT_FALSE(UserDefaults::standard().data(AppState::scanCacheKey).has_value());
+    state->startScan(); // nothing new starts once quitting
+    EXPECT_FALSE(state->isScanning());
 }
 
 TEST_F(DelegateTest, APartlyFailedCleanupShowsItsAlertOnTheWindow) {

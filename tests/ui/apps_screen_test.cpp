@@ -92,6 +92,32 @@ TEST_F(AppsScreenTest, FirstVisitWithNoAppsLoadsThemAndWaitsMeanwhile) {
     AppStateTestAccess::setScanning(*state, false);
 }
 
+// As on Linux, where the applications folders do not exist.
+TEST_F(AppsScreenTest, ALookThatFindsNoAppsSaysSo) {
+    make();
+    AppsScreen* screen = open();
+    const QStringList looking = {"Looking for apps…", "Installed apps appear here when the scan finishes."};
+    const QStringList none = {"No apps found", "Apps in /Applications and ~/Applications appear here."};
+    EXPECT_EQ(visibleTexts(screen), looking);
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanningApps(); }));
+    screen->refreshFromState();
+    settle();
+    EXPECT_EQ(visibleTexts(screen), none);
+
+    AppStateTestAccess::setScanning(*state, true);
+    screen->refreshFromState();
+    settle();
+    EXPECT_EQ(visibleTexts(screen), QStringList({"Scanning…", "Installed apps appear here when the scan finishes."}));
+    AppStateTestAccess::setScanning(*state, false);
+
+    // Apps found, but the search hides them all: the look has ended all the same.
+    AppStateTestAccess::setApps(*state, {installed("Editor")});
+    state->setSearch("zzz");
+    screen->refreshFromState();
+    settle();
+    EXPECT_EQ(visibleTexts(screen), none);
+}
+
 TEST_F(AppsScreenTest, RowShowsSizesLastUseAndAnIconOrTheAppSymbol) {
     make();
     AppLeftover withBundle = installed("Editor", 1'430'000'000);
@@ -195,6 +221,33 @@ TEST_F(AppsScreenTest, AConfirmationAnsweredAfterTheRowWasRebuiltStillUninstalls
     EXPECT_EQ(spy.toasts(), QStringList({"Editor moved to the Trash."}));
     ASSERT_EQ(state->apps().size(), 1);
     EXPECT_TRUE(AppRowView::uninstallsInProgress().isEmpty());
+}
+
+TEST_F(AppsScreenTest, ANewSearchStartsTheListAtItsTopAndANewListKeepsThePlace) {
+    make();
+    QList<AppLeftover> many;
+    for (int i = 0; i < 30; ++i)
+        many << app(QStringLiteral("App %1").arg(i), QStringLiteral("/Applications/App %1.app").arg(i));
+    AppStateTestAccess::setApps(*state, many);
+    AppsScreen* screen = open();
+    EagerRefresh eager(screen);
+    QScrollBar* bar = screen->scrollView()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    const int place = bar->value();
+
+    // A refresh for another reason: one app fewer, rows rebuilt.
+    many.removeFirst();
+    AppStateTestAccess::setApps(*state, many);
+    screen->refreshFromState();
+    settle();
+    EXPECT_EQ(rows(screen).size(), 29);
+    EXPECT_EQ(bar->value(), place);
+
+    state->setSearch("app 1");
+    settle();
+    ASSERT_EQ(rows(screen).size(), 11);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(AppsScreenTest, OnlyTheListOfIdsTheSearchAndTheScanRebuild) {

@@ -4,6 +4,8 @@
 #include "ui/theme/card_view.h"
 #include "ui/window/screen_scroll_view.h"
 
+#include <QScrollBar>
+
 using namespace screen_testing;
 
 namespace {
@@ -101,6 +103,33 @@ TEST_F(BuildersScreenTest, ACardClickOpensCleanThenSetsTheBuildersFilter) {
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[0], std::make_pair(AppScreen::clean, std::optional<CleanGroup>()));
     EXPECT_EQ(seen[1], std::make_pair(AppScreen::clean, std::optional<CleanGroup>(CleanGroup::builders)));
+}
+
+TEST_F(BuildersScreenTest, ANewSearchStartsTheGridAtItsTopAndNewSizesKeepThePlace) {
+    make();
+    QList<CacheItem> many;
+    for (int i = 0; i < 60; ++i)
+        many << builder((i % 2 ? QStringLiteral("beta %1") : QStringLiteral("alpha %1")).arg(i), 1'000'000 * (100 - i));
+    AppStateTestAccess::setItems(*state, many);
+    BuildersScreen* screen = open();
+    EagerRefresh eager(screen);
+    QScrollBar* bar = screen->scrollView()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() - 10);
+    const int place = bar->value();
+
+    many[0].bytes = 200'000'000;
+    AppStateTestAccess::setItems(*state, many);
+    screen->refreshFromState();
+    settle();
+    EXPECT_EQ(visibleTexts(cards(screen)[0]).value(0), "200 MB") << "rebuilt";
+    EXPECT_EQ(bar->value(), place);
+
+    state->setSearch("alpha");
+    settle();
+    ASSERT_EQ(cards(screen).size(), 30);
+    ASSERT_GT(bar->maximum(), 0) << "the matches still scroll";
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(BuildersScreenTest, OnlyShownIdsSizesSearchAndScanRebuild) {

@@ -421,4 +421,40 @@ TEST_F(CleanScreenTest, ThePlaceInTheListIsKeptWhenARowIsTickedNearTheBottom) {
     EXPECT_EQ(bar->value(), place);
 }
 
+// Otherwise the first matches would hide above the kept offset.
+TEST_F(CleanScreenTest, ANewSearchOrFilterStartsTheListAtItsTop) {
+    QList<CacheItem> many;
+    for (int i = 0; i < 30; ++i)
+        many << finding(QString("Cache %1").arg(i), (100 - i) * kMB);
+    for (int i = 0; i < 30; ++i)
+        many << finding(QString("Tool %1").arg(i), (50 - i) * kMB, CacheSafety::safe, CacheCategory::developer);
+    CleanScreen* screen = makeScreen(many);
+    QScrollBar* bar = screen->scroll()->verticalScrollBar();
+    const auto scrollDown = [&] {
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        ASSERT_GT(bar->value(), 0);
+    };
+
+    scrollDown();
+    state->setSearch("cache 1");
+    screen->refreshFromState();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(listTexts(screen).mid(0, 2), QStringList({"EVERYDAY", "Cache 1"}));
+
+    state->setSearch({});
+    screen->refreshFromState();
+    scrollDown();
+    QTest::mousePress(screen->filterChips()[2], Qt::LeftButton, Qt::NoModifier, {10, 10});
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(listTexts(screen).mid(0, 2), QStringList({"BUILDERS", "Tool 0"}));
+
+    // A pick keeps the place.
+    scrollDown();
+    const int place = bar->value();
+    state->toggleSelection(many.last().id);
+    screen->refreshFromState();
+    EXPECT_EQ(bar->value(), place);
+}
+
 } // namespace

@@ -174,7 +174,7 @@ TEST_F(CleanupFlowTest, ALargeFileRemovalRefusedAtOnceStillWaitsAndSaysWhy) {
 }
 
 TEST_F(CleanupFlowTest, ALargeFileRemovalThatMovesNothingWithoutAReasonSaysSoPlainly) {
-    services.recycle = [](const QStringList&) { return RecycleOutcome{}; };
+    services.recycle = [](const QStringList&, std::stop_token) { return RecycleOutcome{}; };
     services.trashItem = [](const QString&) { return TrashOutcome{}; };
     open();
     const LargeFileItem a = largeFile("a.iso", 600'000'000);

@@ -4,8 +4,11 @@
 #include "ui/theme/card_view.h"
 #include "ui/theme/pill_button.h"
 #include "ui/window/screen_scroll_view.h"
+#include "ui/window/toast_view.h"
+#include "window_fixture.h"
 
 #include <QPointer>
+#include <QSemaphore>
 
 using namespace screen_testing;
 
@@ -178,6 +181,63 @@ TEST_F(HistoryScreenTest, ANewEntryKeepsTheListsScrollOffset) {
     settle();
     EXPECT_EQ(cards(screen).size(), 21);
     EXPECT_EQ(bar->value(), offset);
+    // The search leaves the history alone, and its place with it.
+    state->setSearch("tool");
+    screen->refreshFromState();
+    settle();
+    EXPECT_EQ(bar->value(), offset);
+}
+
+// A restore started elsewhere (the toast's Undo, Edit > Undo Last Cleanup)
+// while History shows disables the card's Restore at the window's next
+// refresh, and its end enables it again.
+TEST_F(WindowTest, ARestoreStartedByUndoDisablesTheCardWhileItRuns) {
+    auto moveBack = std::make_shared<QSemaphore>();
+    services.restoreFromTrash = [moveBack, restore = services.restoreFromTrash](const TrashRecord& record) {
+        moveBack->tryAcquire(1, 20000);
+        return restore(record);
+    };
+    open();
+    state->navigate(AppScreen::history);
+    const auto newestRestore = [this]() -> PillButton* {
+        const QList<CardView*> cards = controller->currentScreenView()->findChildren<CardView*>();
+        if (cards.isEmpty())
+            return nullptr;
+        for (PillButton* button : cards.first()->findChildren<PillButton*>())
+            if (button->title() == "Restore")
+                return button;
+        return nullptr;
+    };
+    const QList<std::pair<const char*, std::function<void()>>> ways = {
+        {"the toast's Undo", [this] { screen_testing::click(controller->toast()->undoButton()); }},
+        {"Edit > Undo Last Cleanup", [this] { controller->menuUndo(); }},
+    };
+    for (const auto& [way, undo] : ways) {
+        SCOPED_TRACE(way);
+        // A removal whose place is taken again by now, so its card stays.
+        const QString path = home.writeFile(QStringLiteral(".cache/%1/data.bin").arg(way), 4000);
+        const TrashOutcome moved = world->moveToTrash(path);
+        ASSERT_TRUE(moved.trashPath);
+        state->recordCleanupHistory({TrashRecord{path, *moved.trashPath, 4000, "data.bin"}}, {"data.bin"}, 4000);
+        home.writeFile(QStringLiteral(".cache/%1/data.bin").arg(way), 1);
+        state->showToast("Moved 4 KB to the Trash.", true);
+        settle();
+        ASSERT_NE(newestRestore(), nullptr);
+        ASSERT_TRUE(newestRestore()->isEnabled());
+        spy.clear();
+
+        undo();
+        settle();
+        ASSERT_NE(newestRestore(), nullptr);
+        EXPECT_FALSE(newestRestore()->isEnabled());
+
+        moveBack->release();
+        ASSERT_TRUE(testing_support::waitUntil([this] { return !spy.toasts().isEmpty(); }));
+        EXPECT_EQ(spy.toasts(), QStringList({"Could not restore from Trash."}));
+        settle();
+        ASSERT_NE(newestRestore(), nullptr);
+        EXPECT_TRUE(newestRestore()->isEnabled());
+    }
 }
 
 } // namespace

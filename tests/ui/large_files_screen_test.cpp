@@ -9,6 +9,9 @@
 
 #include <QEnterEvent>
 #include <QPointer>
+#include <QSemaphore>
+
+#include <memory>
 
 using namespace screen_testing;
 
@@ -74,6 +77,46 @@ TEST_F(LargeFilesScreenTest, EmptyStatesSayWhyTheListIsEmpty) {
     }
 }
 
+// Each look is held until the test lets it end with nothing.
+TEST_F(LargeFilesScreenTest, ALookThatFindsNothingSaysSoAndALookAgainSaysItIsLooking) {
+    auto looks = std::make_shared<QSemaphore>();
+    services.scanLargeFiles = [looks](qint64, const QString&, std::stop_token) {
+        looks->tryAcquire(1, 20000);
+        return QList<LargeFileItem>{};
+    };
+    make();
+    const QString caption = "Larger than 500 MB. Change this in Settings, Scanning.";
+    const QStringList looking = {caption, "Looking for large files…",
+                                 "Large files appear here when the scan finishes."};
+    const QStringList nothing = {caption, "Nothing here", "No large files found."};
+    const auto lookEnds = [&] {
+        looks->release();
+        ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanningLargeFiles(); }));
+    };
+
+    auto screen = std::unique_ptr<LargeFilesScreen>(open());
+    EXPECT_EQ(visibleTexts(screen.get()), looking);
+    lookEnds();
+    screen->refreshFromState();
+    settle();
+    EXPECT_EQ(visibleTexts(screen.get()), nothing);
+
+    // Opened again, the empty list is looked for again, and the screen says so.
+    screen.reset(open());
+    EXPECT_EQ(visibleTexts(screen.get()), looking);
+    lookEnds();
+    screen->refreshFromState();
+    settle();
+    EXPECT_EQ(visibleTexts(screen.get()), nothing);
+
+    AppStateTestAccess::setScanning(*state, true);
+    screen->refreshFromState();
+    settle();
+    EXPECT_EQ(visibleTexts(screen.get()),
+              QStringList({caption, "Scanning…", "Large files appear here when the scan finishes."}));
+    AppStateTestAccess::setScanning(*state, false);
+}
+
 TEST_F(LargeFilesScreenTest, LoadsTheListWhenCreatedAndShowsItAtTheNextRefresh) {
     world->largeFiles = {largeFile("big.iso", 900'000'000), largeFile("bigger.mov", 2'000'000'000)};
     make();
@@ -118,7 +161,7 @@ TEST_F(LargeFilesScreenTest, APickRebuildsTheListWithTheBoxOnAndTheRowRemovedLat
     EXPECT_FALSE(rows(screen)[1]->checkBox()->isChecked());
 }
 
-TEST_F(LargeFilesScreenTest, APickNearTheBottomKeepsTheScrollOffset) {
+TEST_F(LargeFilesScreenTest, APickNearTheBottomKeepsTheScrollOffsetAndANewSearchStartsAtTheTop) {
     make();
     AppStateTestAccess::setLargeFiles(*state, manyFiles(40));
     LargeFilesScreen* screen = open();
@@ -137,10 +180,23 @@ TEST_F(LargeFilesScreenTest, APickNearTheBottomKeepsTheScrollOffset) {
     EXPECT_TRUE(rows(screen).last()->checkBox()->isChecked());
 
     // Content that shrinks below the offset clamps it to the new end, not the top.
-    state->setSearch("file-3");
+    AppStateTestAccess::setLargeFiles(*state, manyFiles(30));
+    screen->refreshFromState();
+    settle();
+    ASSERT_EQ(rows(screen).size(), 30);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // A new search shows its first matches: file-1, then file-10 and on.
+    state->setSearch("file-1");
     settle();
     ASSERT_EQ(rows(screen).size(), 11);
-    EXPECT_EQ(bar->value(), bar->maximum());
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    bar->setValue(bar->maximum());
+    state->setSearch("file-");
+    settle();
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(LargeFilesScreenTest, QuickLookAsksForThatFilesCard) {

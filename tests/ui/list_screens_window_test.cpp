@@ -8,6 +8,8 @@
 #include "ui/theme/card_view.h"
 #include "ui/theme/check_box.h"
 #include "ui/theme/pill_button.h"
+#include "ui/theme/search_pill_view.h"
+#include "ui/theme/top_pinned_clip_view.h"
 #include "ui/window/app_row_view.h"
 #include "ui/window/apps_screen.h"
 #include "ui/window/builders_screen.h"
@@ -16,6 +18,8 @@
 #include "ui/window/large_file_row_view.h"
 #include "ui/window/large_files_screen.h"
 
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using testing_support::waitUntil;
@@ -157,6 +161,37 @@ TEST_F(ListScreensWindowTest, AnUninstallIsConfirmedOnTheWindowAndReported) {
     EXPECT_EQ(spy.toasts().value(0), "Editor moved to the Trash.");
     EXPECT_TRUE(rows<AppRowView>().isEmpty());
     EXPECT_EQ(state->history().value(0).summary, "Editor and leftovers");
+}
+
+// The Clean list follows each key at once; the others at the window's refresh.
+TEST_F(ListScreensWindowTest, TypingASearchStartsTheShownListAtItsTop) {
+    open();
+    QList<LargeFileItem> files;
+    QList<CacheItem> findings;
+    for (int i = 0; i < 40; ++i) {
+        const QString path = QStringLiteral("/nowhere/file-%1.iso").arg(i);
+        files << LargeFileItem{
+            LargeFileItem::stableID(path), QStringLiteral("file-%1.iso").arg(i), "/nowhere", path, 600'000'000 - i,
+            QStringLiteral("2 months"),    QStringLiteral("Disk image")};
+        findings << finding(QStringLiteral("file-%1").arg(i), 600'000'000 - i);
+    }
+    AppStateTestAccess::setLargeFiles(*state, files);
+    AppStateTestAccess::setItems(*state, findings);
+    QLineEdit* field = controller->searchPill()->field();
+    for (AppScreen screen : {AppScreen::largeFiles, AppScreen::clean}) {
+        SCOPED_TRACE(rawValue(screen).toStdString());
+        field->clear();
+        state->setSearch({});
+        state->navigate(screen);
+        settle();
+        QScrollBar* bar = controller->currentScreenView()->searchedList()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("file-1"));
+        settle();
+        EXPECT_EQ(bar->value(), 0);
+    }
 }
 
 } // namespace

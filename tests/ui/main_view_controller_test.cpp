@@ -2,6 +2,8 @@
 
 #include "engine/app_format.h"
 #include "platform/ui/text_label.h"
+#include "support/files.h"
+#include "support/full_disk.h"
 #include "ui/sheets/onboarding_controller.h"
 #include "ui/sheets/quick_look_controller.h"
 #include "ui/sheets/rules_controller.h"
@@ -379,6 +381,21 @@ TEST_F(WindowTest, AFailedExportSaysWhyAndACancelledOneSaysNothing) {
         EXPECT_FALSE(spy.payloads(Notifications::toast).front().value("undo").toBool());
     }
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("missing"))));
+}
+
+TEST_F(WindowTest, AnExportTheDiskRefusesLeavesTheEarlierReportWhole) {
+    open();
+    panelAnswer = home.file(QStringLiteral("Duskmere-report.txt"));
+    testing_support::writeFile(*panelAnswer, "the earlier report");
+    spy.clear();
+    {
+        const testing_support::FileSizeLimit full(8);
+        controller->menuExport();
+    }
+    EXPECT_EQ(spy.toasts(), QStringList({"Couldn’t export the report: File too large."}));
+    EXPECT_EQ(testing_support::readFile(*panelAnswer), "the earlier report");
+    EXPECT_EQ(QDir(home.path()).entryList({"*report*"}, QDir::Files | QDir::Hidden),
+              QStringList({"Duskmere-report.txt"}));
 }
 
 // ---- Geometry ----

@@ -1,7 +1,10 @@
 #include "engine/app_format.h"
+#include "engine/time_machine_probe.h"
 #include "pixels.h"
 #include "platform/ui/symbol_image_view.h"
 #include "sheet_fixture.h"
+#include "support/seeded_home.h"
+#include "ui/sheets/ask_first_confirm_controller.h"
 #include "ui/sheets/brand_icon_view.h"
 #include "ui/sheets/moving_to_trash_controller.h"
 #include "ui/sheets/quick_look_controller.h"
@@ -83,6 +86,11 @@ TEST_F(SheetTest, EveryInformationAndCleanupSheetIsReadableInBothAppearances) {
                 }
                 EXPECT_GE(best, 4.5) << c.name << (appearance == Appearance::light ? " light: " : " dark: ")
                                      << label->text().toStdString();
+                // Every line of it shows: none is cut off below.
+                if (label->hasHeightForWidth()) {
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                        << c.name << ": " << label->text().toStdString();
+                }
                 ++measured;
             }
             EXPECT_GE(measured, 2) << c.name;
@@ -118,6 +126,82 @@ TEST_F(SheetTest, TheQuickLookCardShowsTheFileAsPlainTextAndKeepsItsBoxColour) {
     EXPECT_GE(card->closeButton()->width(), 88);
 }
 
+// Every line of a wrapped paragraph is drawn: the label is as tall as its lines
+// at its own width, no ancestor up to the sheet cuts it, and its last line,
+// which ends with `lastWord`, has ink on the sheet.
+void expectWholeParagraphDrawn(QWidget* sheet, const QString& text, const QString& lastWord, const std::string& what) {
+    TextLabel* label = nullptr;
+    for (TextLabel* candidate : sheet->findChildren<TextLabel*>()) {
+        if (candidate->text() == text)
+            label = candidate;
+    }
+    ASSERT_NE(label, nullptr) << what;
+    const QStringList lines = label->visibleLines(label->width());
+    EXPECT_TRUE(lines.last().endsWith(lastWord)) << what << ": " << lines.last().toStdString();
+    EXPECT_EQ(label->height(), label->heightForWidth(label->width())) << what;
+    const int lineHeight = int(std::ceil(QFontMetricsF(label->font()).height()));
+    EXPECT_GE(label->height(), int(lines.size()) * lineHeight) << what;
+    for (QWidget* w = label; w != sheet; w = w->parentWidget()) {
+        const QRect inParent(w->pos(), w->size());
+        EXPECT_TRUE(w->parentWidget()->rect().contains(inParent)) << what;
+    }
+
+    const QImage image = testing_support::renderWidget(sheet);
+    const QRect lastLine(label->mapTo(sheet, QPoint(0, int(lines.size() - 1) * lineHeight)),
+                         QSize(label->width(), lineHeight));
+    double best = 1;
+    for (int y = lastLine.top(); y <= lastLine.bottom(); ++y) {
+        for (int x = lastLine.left(); x <= lastLine.right(); ++x)
+            best = std::max(best, contrast(image.pixelColor(x, y), SheetColors::background()));
+    }
+    EXPECT_GE(best, 4.5) << what << ": the last line is not drawn";
+}
+
+TEST_F(SheetTest, TheMovingSheetDrawsItsWholeBodyForEverySize) {
+    const QList<qint64> sizes = {0,
+                                 999,
+                                 980'000,
+                                 7'000'000,
+                                 12'345'678,
+                                 999'999'999,
+                                 1'500'000'000,
+                                 4'212'000'000,
+                                 88'880'000'000,
+                                 999'900'000'000,
+                                 1'234'567'890'123};
+    for (Appearance appearance : {Appearance::dark, Appearance::light}) {
+        Appearances::setApplication(appearance);
+        for (qint64 bytes : sizes) {
+            presenter->presentMovingToTrash(bytes);
+            expectWholeParagraphDrawn(presenter->current(), MovingToTrashController::bodyText(bytes),
+                                      QStringLiteral("after."), AppFormat::bytes(bytes).toStdString());
+            presenter->dismissCurrent();
+        }
+    }
+}
+
+TEST_F(SheetTest, TheAskFirstSheetDrawsItsWholeBodyWithOrWithoutAKnownBackup) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // Absent: no backup known; then backups of every age the text can name.
+    const QList<std::optional<QDateTime>> backups = {
+        std::nullopt,     now.addSecs(-60),  now.addSecs(-5 * 3600), now.addDays(-1),    now.addDays(-12),
+        now.addDays(-45), now.addDays(-200), now.addDays(-400),      now.addDays(-3000),
+    };
+    for (const std::optional<QDateTime>& backup : backups) {
+        testing_support::setLastBackup(backup);
+        const QString body = TimeMachineProbe::askConfirmSheetBody();
+        ASSERT_EQ(body.startsWith(QStringLiteral("Your last Time Machine backup was ")), backup.has_value())
+            << body.toStdString();
+        for (int count : {1, 3, 1200}) {
+            presenter->presentAskFirstConfirm(count, {});
+            expectWholeParagraphDrawn(presenter->current(), body, QStringLiteral("Trash."), body.toStdString());
+            expectWholeParagraphDrawn(presenter->current(), AskFirstConfirmController::titleText(count),
+                                      QStringLiteral("rebuilt"), body.toStdString());
+            presenter->dismissCurrent();
+        }
+    }
+}
+
 TEST(SheetTexts, InformationSheetsHoldTheirFixedTexts) {
     EXPECT_EQ(SimpleSheetTexts::about().body.split('\n').size(), 2);
     EXPECT_EQ(SimpleSheetTexts::about().buttonTitle, QStringLiteral("OK"));
@@ -126,7 +210,7 @@ TEST(SheetTexts, InformationSheetsHoldTheirFixedTexts) {
     EXPECT_FALSE(SimpleSheetTexts::help().body.endsWith('\n'));
     const QStringList keys = SimpleSheetTexts::keys().body.split('\n');
     ASSERT_EQ(keys.size(), 9);
-    EXPECT_EQ(keys[0], QStringLiteral("Overview to History   Ctrl+1 – Ctrl+9"));
+    EXPECT_EQ(keys[0], QStringLiteral("Overview to History   Ctrl+1 – Ctrl+7"));
     EXPECT_EQ(keys[2], QStringLiteral("Undo last cleanup   Ctrl+Z"));
     EXPECT_EQ(keys[3], QStringLiteral("Select Safe only   Ctrl+Shift+S"));
     EXPECT_EQ(keys[7], QStringLiteral("Show or hide sidebar   Ctrl+Alt+S"));

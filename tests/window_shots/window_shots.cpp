@@ -2,8 +2,9 @@
 // home seeded with caches, large old files and hidden folders (the same home as
 // the end-to-end test), with the real engine and the real Trash of that home:
 // every screen while the first scan runs and after it, a cleanup with its
-// moving sheet, toast and History card, and every sheet over the window, in
-// both appearances, into PNG files for a person to look at.
+// moving sheet, toast and History card, an undo that brings back only part of
+// it, and every sheet over the window, in both appearances, into PNG files for
+// a person to look at.
 //   duskmere_window_shots <output folder>
 
 #include "app/app_state.h"
@@ -133,14 +134,18 @@ int main(int argc, char** argv) {
     AppServices services = AppServices::live();
     auto hold = std::make_shared<ScanHold>();
     services.scanCaches = [scan = services.scanCaches, hold](const CacheScanOptions& options,
-                                                             const AppServices::ScanProgressHandler& progress) {
-        return scan(options, [&](const ScanProgress& step) {
-            progress(step);
-            if (step.fraction >= 0.4 && !hold->used.exchange(true)) {
-                hold->held = true;
-                hold->release.acquire();
-            }
-        });
+                                                             const AppServices::ScanProgressHandler& progress,
+                                                             std::stop_token stop) {
+        return scan(
+            options,
+            [&](const ScanProgress& step) {
+                progress(step);
+                if (step.fraction >= 0.4 && !hold->used.exchange(true)) {
+                    hold->held = true;
+                    hold->release.acquire();
+                }
+            },
+            stop);
     };
     AppState state(services);
     AppDelegate delegate(state, nullptr, [] {});
@@ -247,6 +252,7 @@ int main(int argc, char** argv) {
     Theme::setApplicationAppearance(Appearance::dark);
 
     // The smallest window.
+    const QSize opened = window->size();
     window->resize(MainViewController::minimumContentWidth, MainViewController::minimumContentHeight + 30);
     for (AppScreen screen : {AppScreen::overview, AppScreen::clean, AppScreen::storageMap, AppScreen::largeFiles})
         shots.screen(screen, "small-" + rawValue(screen) + "-dark");
@@ -259,6 +265,23 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(scroll->viewport(), &wheel);
         QTest::qWait(250);
         g_shots.save(window, "small-overview-scrolled-dark");
+    }
+
+    // Undo once one cleaned place has been filled again: the toast says how
+    // many items came back, and the History card keeps the one that did not.
+    window->resize(opened);
+    if (!state.history().isEmpty() && state.history().first().paths.size() > 1) {
+        QDir().mkpath(state.history().first().paths.first());
+        controller->menuUndo();
+        testing_support::waitUntil([&] { return controller->toast()->message().startsWith("Restored "); }, 30000);
+        QTest::qWait(400);
+        g_shots.save(window, "restore-partial-toast-dark");
+        testing_support::waitUntil([&] { return !state.isScanning() && !state.isMeasuringStorageMap(); }, 120000);
+        for (Appearance appearance : {Appearance::dark, Appearance::light}) {
+            Theme::setApplicationAppearance(appearance);
+            shots.screen(AppScreen::history, "restore-partial-history-" + suffix(appearance));
+        }
+        Theme::setApplicationAppearance(Appearance::dark);
     }
 
     // Let background work end before the state goes.

@@ -1,7 +1,9 @@
 #include "platform/ui/panels.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -12,12 +14,30 @@ std::function<std::optional<QString>(const Panels::Request&)>& testAnswerer() {
     return answerer;
 }
 
+// Qt has no mode for "one existing file or folder": in ExistingFile mode, Open
+// on a folder enters it. Here Open chooses a selected or typed folder; a double
+// click still enters it, and ".." still goes up.
+class FileOrFolderDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const bool goesUp = name && name->text() == QLatin1String("..");
+        if (files.size() == 1 && !goesUp && QFileInfo(files.first()).isDir()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 // The dialog belongs to the window, so it outlives whatever view asked for it,
 // and deletes itself once answered.
-QFileDialog* makeDialog(QWidget* window) {
-    auto* dialog = new QFileDialog(window);
+QFileDialog* prepared(QFileDialog* dialog) {
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->setWindowModality(dialog->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     return dialog;
 }
@@ -55,17 +75,16 @@ QMessageBox* makeAlert(QWidget* window, const QString& message, const QString& i
 
 void Panels::chooseExisting(QWidget* window, Choose what, PathAnswer done) {
     if (auto& answer = testAnswerer()) {
-        done(
-            answer({what == Choose::folder ? Request::Kind::chooseFolder : Request::Kind::chooseFileOrFolder, {}, {}}));
+        done(answer(
+            {what == Choose::folder ? Request::Kind::chooseFolder : Request::Kind::chooseFileOrFolder, {}, {}, {}}));
         return;
     }
-    QFileDialog* dialog = makeDialog(window);
+    QFileDialog* dialog = prepared(what == Choose::folder ? new QFileDialog(window) : new FileOrFolderDialog(window));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (what == Choose::folder) {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly, true);
     } else {
-        // One existing file; a folder is taken by opening it and choosing it.
         dialog->setFileMode(QFileDialog::ExistingFile);
     }
     openDialog(dialog, std::move(done));
@@ -73,10 +92,10 @@ void Panels::chooseExisting(QWidget* window, Choose what, PathAnswer done) {
 
 void Panels::chooseSaveLocation(QWidget* window, const QString& defaultName, const QString& folder, PathAnswer done) {
     if (auto& answer = testAnswerer()) {
-        done(answer({Request::Kind::save, defaultName, folder}));
+        done(answer({Request::Kind::save, defaultName, folder, {}}));
         return;
     }
-    QFileDialog* dialog = makeDialog(window);
+    QFileDialog* dialog = prepared(new QFileDialog(window));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDirectory(folder);
@@ -84,16 +103,18 @@ void Panels::chooseSaveLocation(QWidget* window, const QString& defaultName, con
     openDialog(dialog, std::move(done));
 }
 
-void Panels::showAlert(QWidget* window, const QString& message, const QString& informative,
+void Panels::showAlert(QWidget* window, const QString& message, const QString& informative, const QString& details,
                        std::function<void()> done) {
     if (auto& answer = testAnswerer()) {
-        answer({Request::Kind::alert, message, informative});
+        answer({Request::Kind::alert, message, informative, details});
         if (done)
             done();
         return;
     }
     QMessageBox* box = makeAlert(window, message, informative);
     box->setStandardButtons(QMessageBox::Ok);
+    if (!details.isEmpty())
+        box->setDetailedText(details);
     QObject::connect(box, &QMessageBox::finished, box, [done](int) {
         if (done)
             done();
@@ -104,7 +125,7 @@ void Panels::showAlert(QWidget* window, const QString& message, const QString& i
 void Panels::confirm(QWidget* window, const QString& message, const QString& informative, const QString& confirmTitle,
                      std::function<void(bool)> done) {
     if (auto& answer = testAnswerer()) {
-        done(answer({Request::Kind::confirm, message, informative}).has_value());
+        done(answer({Request::Kind::confirm, message, informative, {}}).has_value());
         return;
     }
     QMessageBox* box = makeAlert(window, message, informative);

@@ -24,7 +24,9 @@ void chooseExisting(QWidget* window, Choose what, PathAnswer done);
 void chooseSaveLocation(QWidget* window, const QString& defaultName, const QString& folder, PathAnswer done);
 
 // An alert with one OK button; `done` (may be empty) runs once when it closes.
-void showAlert(QWidget* window, const QString& message, const QString& informative, std::function<void()> done = {});
+// Non-empty `details` are shown on request, below the alert.
+void showAlert(QWidget* window, const QString& message, const QString& informative, const QString& details = {},
+               std::function<void()> done = {});
 
 // An alert that asks before something happens: `done` runs once with true when
 // the user chose `confirmTitle`, false for Cancel.
@@ -37,6 +39,7 @@ struct Request {
     enum class Kind { chooseFolder, chooseFileOrFolder, save, alert, confirm } kind;
     QString text;        // the alert's message, or the save panel's default name
     QString informative; // the alert's informative text, or the save panel's folder
+    QString details;     // the alert's details
 };
 // Replaces every panel and alert: `answer` gets the request and returns the path
 // to answer with (panels), or a non-empty value to confirm (confirm alerts).

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -115,6 +116,9 @@ bool TextLabel::hasHeightForWidth() const { return m_lineBreak == LineBreak::wor
 int TextLabel::heightForWidth(int width) const {
     if (m_lineBreak != LineBreak::wordWrap)
         return int(lineHeight());
+    // A layout asks at the width it offers, which a label with a fixed or capped
+    // width may never take: measure at the width the label will have.
+    width = std::max(std::min(width, maximumWidth()), minimumWidth());
     const auto lines = visibleLines(width);
     return int(std::max<qsizetype>(1, lines.size()) * lineHeight());
 }

@@ -28,10 +28,8 @@ SimpleSheetTexts SimpleSheetTexts::help() {
 }
 
 SimpleSheetTexts SimpleSheetTexts::keys() {
-    // The screens' range and the Undo line are written as they always were,
-    // whatever the menus bind.
     const QStringList lines = {
-        QStringLiteral("Overview to History   Ctrl+1 – Ctrl+9"),
+        QStringLiteral("Overview to History   Ctrl+1 – Ctrl+7"),
         QStringLiteral("Rescan   Ctrl+R"),
         QStringLiteral("Undo last cleanup   Ctrl+Z"),
         QStringLiteral("Select Safe only   Ctrl+Shift+S"),

@@ -12,6 +12,7 @@
 #include "ui/window/main_menu.h"
 #include "ui/window/main_view_controller.h"
 #include "ui/window/main_window.h"
+#include "ui/window/window_placement.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,6 +20,13 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+
+namespace {
+
+// Time the window manager gets to frame a new window before its frame is measured.
+constexpr int kFrameSettleMs = 250;
+
+} // namespace
 
 AppDelegate::AppDelegate(AppState& state, SessionBus* bus, std::function<void()> quit, QObject* parent) :
     QObject(parent), m_state(state), m_bus(bus), m_quit(std::move(quit)) {
@@ -58,18 +66,12 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // A failed cleanup's alert: window-modal, opened without waiting.
     const QPointer<MainWindow> window = m_window;
-    m_state.setAlertPresenter([window](const QString& message, const QString& informative) {
-        Panels::showAlert(window, message, informative);
+    m_state.setAlertPresenter([window](const QString& message, const QString& informative, const QString& details) {
+        Panels::showAlert(window, message, informative, details);
     });
 
     // The content is 1280 x 800 below the menu bar, opened centred every time.
-    m_window->resize(MainViewController::contentWidth,
-                     MainViewController::contentHeight + m_window->menuBar()->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), m_window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        m_window->move(frame.topLeft());
-    }
+    placeWindow();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -82,6 +84,28 @@ void AppDelegate::applicationDidFinishLaunching() {
     NotificationCenter::shared().addObserver(this, Notifications::stateChanged,
                                              [this](const QVariantMap&) { quitWhenSettled(); });
     connect(m_controller, &MainViewController::removalSettled, this, &AppDelegate::quitWhenSettled);
+}
+
+void AppDelegate::placeWindow() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const int menuBar = m_window->menuBar()->sizeHint().height();
+    const QSize preferred(MainViewController::contentWidth, MainViewController::contentHeight + menuBar);
+    const QSize minimum(MainViewController::minimumContentWidth, MainViewController::minimumContentHeight + menuBar);
+    const QRect available = screen->availableGeometry();
+    const auto frameOf = [this] {
+        const QRect frame = m_window->frameGeometry(), inner = m_window->geometry();
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                        frame.bottom() - inner.bottom());
+    };
+    m_window->setGeometry(WindowPlacement::fitted(preferred, minimum, available, frameOf()));
+    // The window manager's frame is known only once the window is up: a frame
+    // that then runs past the work area is placed again, once.
+    QTimer::singleShot(kFrameSettleMs, m_window, [this, preferred, minimum, available, frameOf] {
+        if (!available.contains(m_window->frameGeometry()) && !m_window->isMaximized() && !m_window->isFullScreen())
+            m_window->setGeometry(WindowPlacement::fitted(preferred, minimum, available, frameOf()));
+    });
 }
 
 void AppDelegate::bringToFront() {
@@ -100,25 +124,27 @@ void AppDelegate::endOpenSheets() {
 }
 
 void AppDelegate::requestQuit() {
-    if (m_quitting)
+    if (m_quitting || holdQuitForRemoval())
         return;
-    if (m_state.hasRemovalInFlight()) {
-        m_quitPending = true;
-        return;
-    }
     finishQuit();
 }
 
 bool AppDelegate::windowShouldClose() {
     if (m_quitting)
         return true;
-    if (m_state.hasRemovalInFlight()) {
-        m_quitPending = true;
+    if (holdQuitForRemoval())
         return false;
-    }
     m_quitting = true;
     endOpenSheets();
     m_quit();
+    return true;
+}
+
+bool AppDelegate::holdQuitForRemoval() {
+    m_state.stopForQuit();
+    if (!m_state.hasRemovalInFlight())
+        return false;
+    m_quitPending = true;
     return true;
 }
 

@@ -16,11 +16,13 @@ class MainViewController;
 // and decides when it may quit. Owned by the program's entry for the whole
 // run; it owns the window, which owns the main view controller.
 //
-// Quitting (Quit, Close Window, the window's close button) never asks. It
-// ends any open sheet and quits, except while a removal is still moving items
-// to or from the Trash: then the window stays as it is, moving sheet and all,
-// until the removal has reported back and saved its history, and the
-// application quits by itself.
+// Quitting (Quit, Close Window, the window's close button, and the quit
+// signals once main() connects them to requestQuit) never asks. It stops the
+// background work (a scan ends and is dropped), ends any open sheet and quits,
+// except while a removal is still moving items to or from the Trash: a cleanup
+// or a large-file removal then stops after the item in hand, and the window
+// stays as it is, moving sheet and all, until the removal has reported back
+// and saved its history; then the application quits by itself.
 class AppDelegate : public QObject {
     Q_OBJECT
 
@@ -45,7 +47,11 @@ public:
     void bringToFront();
 
 private:
+    // Default size, centred; fitted to a work area smaller than that.
+    void placeWindow();
     bool windowShouldClose();
+    // Stops the background work; true while a removal still has to report back.
+    bool holdQuitForRemoval();
     void quitWhenSettled();
     void finishQuit();
 

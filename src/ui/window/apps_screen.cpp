@@ -14,8 +14,11 @@
 
 AppsScreen::AppsScreen(AppState& state, QWidget* parent) : FingerprintedScreen(AppScreen::apps, state, parent) {
     m_scroll = ScreenScrollView::install(this, 12);
-    build();
+    setSearchedList(m_scroll);
+    // Before the first build, so a list about to be looked for again opens on
+    // "Looking for apps…", not on what the last look found.
     state.ensureApps(shouldForceReload(state.apps()));
+    build();
 }
 
 bool AppsScreen::shouldForceReload(const QList<AppLeftover>& apps, const QString& applicationsFolder) {
@@ -41,7 +44,8 @@ QString AppsScreen::fingerprint() const {
     QString ids;
     for (const AppLeftover& app : s.apps())
         ids += idText(app.id);
-    return s.searchQuery() + QLatin1Char('|') + ids + QLatin1Char('|') + boolText(s.isScanning());
+    return s.searchQuery() + QLatin1Char('|') + ids + QLatin1Char('|') + boolText(s.isScanning()) + QLatin1Char('|') +
+           boolText(s.appsLoaded()) + QLatin1Char('|') + boolText(s.isScanningApps());
 }
 
 void AppsScreen::rebuild() {
@@ -61,10 +65,17 @@ void AppsScreen::rebuild() {
         auto* lines = new QVBoxLayout(empty);
         lines->setContentsMargins(2, 12, 2, 12);
         lines->setSpacing(4);
-        lines->addWidget(makeLabel(s.isScanning() ? QStringLiteral("Scanning…") : QStringLiteral("Looking for apps…"),
-                                   15, FontWeight::semibold, Theme::Colors::text()));
-        lines->addWidget(makeLabel(QStringLiteral("Installed apps appear here when the scan finishes."), 12.5,
-                                   FontWeight::regular, Theme::Colors::muted()));
+        // A search that hides every app shows the same texts as an empty list.
+        const bool looking = s.isScanning() || !s.appsLoaded() || s.isScanningApps();
+        QString title = QStringLiteral("No apps found");
+        if (s.isScanning())
+            title = QStringLiteral("Scanning…");
+        else if (looking)
+            title = QStringLiteral("Looking for apps…");
+        lines->addWidget(makeLabel(title, 15, FontWeight::semibold, Theme::Colors::text()));
+        lines->addWidget(makeLabel(looking ? QStringLiteral("Installed apps appear here when the scan finishes.")
+                                           : QStringLiteral("Apps in /Applications and ~/Applications appear here."),
+                                   12.5, FontWeight::regular, Theme::Colors::muted()));
         stack->addWidget(empty, 0, Qt::AlignHCenter);
     }
     stack->addSpacing(20);

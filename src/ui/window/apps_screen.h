@@ -16,7 +16,8 @@ class AppsScreen : public FingerprintedScreen {
 public:
     explicit AppsScreen(AppState& state, QWidget* parent = nullptr);
 
-    // The search text | the ids of every listed app | scanning.
+    // The search text | the ids of every listed app | scanning | list loaded |
+    // list loading.
     QString fingerprint() const override;
     void rebuild() override;
 

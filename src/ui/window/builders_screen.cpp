@@ -87,6 +87,7 @@ QWidget* makeNote() {
 BuildersScreen::BuildersScreen(AppState& state, QWidget* parent) :
     FingerprintedScreen(AppScreen::builders, state, parent) {
     m_scroll = ScreenScrollView::install(this, 12);
+    setSearchedList(m_scroll);
     build();
 }
 

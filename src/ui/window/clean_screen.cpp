@@ -90,6 +90,7 @@ void CleanScreen::build() {
     m_scroll->setWidget(m_listDoc);
     m_scroll->setContentInsets(QMargins(0, 0, 0, kListBottomInset));
     m_scroll->setScrollerInsets(QMargins(0, 0, 0, kListBottomInset));
+    setSearchedList(m_scroll);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showVisibleEntries(); });
     // A taller view shows more of the list.
     m_scroll->viewport()->installEventFilter(this);
@@ -151,12 +152,19 @@ void CleanScreen::refreshFromState() {
     // The actions here reload at once; the refresh that follows their
     // announcement then finds nothing new.
     Shown shown = shownFromState();
-    if (m_shown && shown == *m_shown)
-        return;
-    apply(std::move(shown));
+    if (!m_shown || shown != *m_shown)
+        apply(std::move(shown));
+    followListQuery();
 }
 
-void CleanScreen::reload() { apply(shownFromState()); }
+void CleanScreen::reload() {
+    apply(shownFromState());
+    followListQuery();
+}
+
+QString CleanScreen::listQuery() const {
+    return ScreenView::listQuery() + QLatin1Char('|') + QString::number(wantedTag(state().filterGroup()));
+}
 
 void CleanScreen::apply(Shown shown) {
     m_inspector->setVisible(!shown.inspectorHidden);

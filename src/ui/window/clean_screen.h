@@ -56,6 +56,8 @@ public:
     QList<QWidget*> listViews() const;
 
 protected:
+    // The search text and the filter chip.
+    QString listQuery() const override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

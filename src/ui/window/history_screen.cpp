@@ -60,7 +60,7 @@ void HistoryScreen::restoreTap(const QString& identifier) {
     if (id.isNull() || state().isRestoring(id))
         return;
     state().restoreHistoryEntry(id);
-    // Starting a restore announces nothing; its button shows disabled at once.
+    // The pressed button shows disabled at once, not only at the window's next refresh.
     refreshFromState();
 }
 

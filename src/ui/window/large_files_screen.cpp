@@ -29,8 +29,11 @@ QWidget* emptyState(const QString& title, const QString& subtitle) {
 LargeFilesScreen::LargeFilesScreen(AppState& state, QWidget* parent) :
     FingerprintedScreen(AppScreen::largeFiles, state, parent) {
     m_scroll = ScreenScrollView::install(this, 12);
-    build();
+    setSearchedList(m_scroll);
+    // Before the first build, so an empty list that is about to be looked for
+    // again opens on "Looking for large files…", not on what the last look found.
     state.ensureLargeFiles();
+    build();
 }
 
 QString LargeFilesScreen::caption(qint64 largeFileMinMB) {
@@ -47,8 +50,13 @@ QString LargeFilesScreen::fingerprint() const {
     for (const QUuid& id : s.largeFileSelection())
         picked << idText(id);
     picked.sort();
-    return QStringList{s.searchQuery(), visible.join(QLatin1Char(',')), picked.join(QLatin1Char(',')),
-                       boolText(s.isScanning()), QString::number(s.largeFiles().size())}
+    return QStringList{s.searchQuery(),
+                       visible.join(QLatin1Char(',')),
+                       picked.join(QLatin1Char(',')),
+                       boolText(s.isScanning()),
+                       QString::number(s.largeFiles().size()),
+                       boolText(s.largeFilesLoaded()),
+                       boolText(s.isScanningLargeFiles())}
         .join(QLatin1Char('|'));
 }
 
@@ -71,9 +79,11 @@ void LargeFilesScreen::rebuild() {
     } else if (s.isScanning()) {
         stack->addWidget(
             emptyState(QStringLiteral("Scanning…"), QStringLiteral("Large files appear here when the scan finishes.")));
-    } else if (s.largeFiles().isEmpty()) {
+    } else if (s.largeFiles().isEmpty() && (!s.largeFilesLoaded() || s.isScanningLargeFiles())) {
         stack->addWidget(emptyState(QStringLiteral("Looking for large files…"),
                                     QStringLiteral("Large files appear here when the scan finishes.")));
+    } else if (s.largeFiles().isEmpty()) {
+        stack->addWidget(emptyState(QStringLiteral("Nothing here"), QStringLiteral("No large files found.")));
     } else {
         stack->addWidget(
             emptyState(QStringLiteral("Nothing here"), QStringLiteral("No large files match. Try Rescan.")));

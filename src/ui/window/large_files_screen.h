@@ -13,7 +13,8 @@ class LargeFilesScreen : public FingerprintedScreen {
 public:
     explicit LargeFilesScreen(AppState& state, QWidget* parent = nullptr);
 
-    // The search text | visible ids | picked ids, sorted | scanning | list size.
+    // The search text | visible ids | picked ids, sorted | scanning | list size |
+    // list loaded | list loading.
     QString fingerprint() const override;
     void rebuild() override;
 

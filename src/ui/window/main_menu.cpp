@@ -57,6 +57,13 @@ MainMenu::MainMenu(QMenuBar* bar, MainViewController* controller, Hooks hooks, Q
                 [](QWidget* w) { static_cast<QLineEdit*>(w)->selectAll(); });
     edit->addSeparator();
     addControllerItem(edit, QStringLiteral("Undo Last Cleanup"), [c] { c->menuUndo(); });
+    // Shares Ctrl+Z with the text Undo; the two are never enabled together, so
+    // the key is never ambiguous.
+    m_undoCleanupKey = new QAction(QStringLiteral("Undo Last Cleanup"), controller);
+    m_undoCleanupKey->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    m_undoCleanupKey->setShortcutContext(Qt::WindowShortcut);
+    connect(m_undoCleanupKey, &QAction::triggered, this, [c] { c->menuUndo(); });
+    controller->addAction(m_undoCleanupKey);
     addControllerItem(
         edit, QStringLiteral("Select Safe Only"), [c] { c->menuSelectSafe(); }, QStringLiteral("Ctrl+Shift+S"));
     addControllerItem(
@@ -149,4 +156,5 @@ void MainMenu::updateEnabled() {
     const bool editing = focusedField() != nullptr;
     for (QAction* item : std::as_const(m_textActions))
         item->setEnabled(editing);
+    m_undoCleanupKey->setEnabled(!blocked && !editing);
 }

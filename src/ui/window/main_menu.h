@@ -16,6 +16,8 @@ class QMenuBar;
 // capital letter adds Shift. While a sheet, an alert or a panel is up, every
 // action of the main view controller is disabled (Quit stays); Edit's text
 // items act on the focused text field and are enabled only while one has focus.
+// Ctrl+Z outside a text field is Undo Last Cleanup, as a file manager's Ctrl+Z
+// brings back its last move to the Trash.
 class MainMenu : public QObject {
     Q_OBJECT
 
@@ -33,6 +35,8 @@ public:
     // The item with that title, or null.
     QAction* action(const QString& title) const;
     QAction* quitAction() const { return m_quit; }
+    // Ctrl+Z while no text field has focus; in no menu.
+    QAction* undoCleanupKey() const { return m_undoCleanupKey; }
 
     // Enables or disables the items for what is up now.
     void updateEnabled();
@@ -51,4 +55,5 @@ private:
     QList<QAction*> m_controllerActions;
     QList<QAction*> m_textActions;
     QAction* m_quit = nullptr;
+    QAction* m_undoCleanupKey = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/notifications.h"
 #include "engine/app_format.h"
+#include "platform/atomic_file.h"
 #include "platform/notification_center.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/text_label.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -476,26 +476,12 @@ QString MainViewController::reportText(const QList<CacheItem>& items) {
 }
 
 std::optional<QString> MainViewController::writeReport(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return AtomicFile::write(path, text.toUtf8());
 }
 
 void MainViewController::exportReport(const QString& path) {
     if (const std::optional<QString> reason = writeReport(path, reportText(m_state.items()))) {
-        QString text = reason->trimmed();
-        while (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-        m_state.showToast(QStringLiteral("Couldn’t export the report: ") + text + QStringLiteral("."));
+        m_state.showToast(AppFormat::withReason(QStringLiteral("Couldn’t export the report: "), *reason));
         return;
     }
     m_state.showToast(QStringLiteral("Report exported."));

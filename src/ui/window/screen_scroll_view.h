@@ -8,7 +8,8 @@ class QVBoxLayout;
 // The scrolling list of a screen: a top-pinned scroll view without background
 // whose document holds one content view, replaced at every rebuild. The scroll
 // view itself stays, so a rebuild keeps the user's place: the vertical offset
-// carries over and is clamped to the new content once that is laid out.
+// carries over and is clamped to the new content once that is laid out (a new
+// search is the exception: ScreenView::followListQuery).
 class ScreenScrollView : public TopPinnedClipView {
     Q_OBJECT
 

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QUuid>
 
+#include <optional>
+
 class AppState;
+class TopPinnedClipView;
 
 // A screen of the main window's content area. Screens never observe
 // notifications: the main view controller asks the shown one to bring itself up
@@ -24,9 +27,24 @@ public:
 
     virtual void refreshFromState() {}
 
+    // The scrolled list that the search text narrows; none on a screen whose
+    // list the search leaves alone.
+    TopPinnedClipView* searchedList() const { return m_searchedList; }
+
+protected:
+    void setSearchedList(TopPinnedClipView* list) { m_searchedList = list; }
+    // What narrows the searched list: the search text, by default.
+    virtual QString listQuery() const;
+    // Called after every refresh: a new list query starts the searched list at
+    // its top, so the first matches are never hidden above a kept offset; a
+    // rebuild for any other reason keeps the user's place.
+    void followListQuery();
+
 private:
     AppScreen m_screen;
     AppState& m_state;
+    TopPinnedClipView* m_searchedList = nullptr;
+    std::optional<QString> m_listQuery; // as last followed
 };
 
 // A screen that rebuilds only when the text fingerprint of what it shows

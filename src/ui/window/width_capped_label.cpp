@@ -2,8 +2,6 @@
 
 #include <QSizePolicy>
 
-#include <algorithm>
-
 WidthCappedLabel::WidthCappedLabel(const QString& text, double size, FontWeight weight, const DynamicColor& color,
                                    int maximumWidth, QWidget* parent) :
     TextLabel(text, parent) {
@@ -14,8 +12,4 @@ WidthCappedLabel::WidthCappedLabel(const QString& text, double size, FontWeight 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-}
-
-int WidthCappedLabel::heightForWidth(int width) const {
-    return TextLabel::heightForWidth(std::min(width, maximumWidth()));
 }
