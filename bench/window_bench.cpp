@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -81,20 +82,29 @@ double heapInUseMB() {
 
 // ---- The parent: prepares homes, runs children, prints the figures ----
 
-// `findings` findings of every group, or only builder findings; `largeFiles` large files.
-ScanCache storedScan(int findings = kFindings, bool buildersOnly = false, int largeFiles = 20) {
+// What a prepared home holds besides the settings: a last scan of `findings`
+// findings (of every group, or builders only) and `largeFiles` large files, and
+// a history of `historyEntries` entries.
+struct Stored {
+    int findings = 0;
+    bool buildersOnly = false;
+    int largeFiles = 0;
+    int historyEntries = 0;
+};
+
+ScanCache storedScan(const QString& home, const Stored& stored) {
     static const char* tools[] = {"npm", "Gradle", "pip", "Cargo", "Go build", "Xcode", "Yarn", "Chrome", "Slack"};
     ScanCache cache;
     cache.savedAt = QDateTime::currentDateTimeUtc();
-    for (int i = 0; i < findings; ++i) {
+    for (int i = 0; i < stored.findings; ++i) {
         CacheItem item;
         item.id = QUuid::createUuid();
         const QString tool = QString::fromLatin1(tools[i % 9]);
         item.name = tool + QStringLiteral(" cache ") + QString::number(i);
-        item.path = QDir::homePath() + QStringLiteral("/.cache/") + tool + QLatin1Char('/') + QString::number(i);
+        item.path = home + QStringLiteral("/.cache/") + tool + QLatin1Char('/') + QString::number(i);
         item.bytes = 1'000'000 + qint64(i) * 7'919'000;
-        item.category = i % 3 == 0 || buildersOnly ? CacheCategory::developer
-                                                   : (i % 3 == 1 ? CacheCategory::apps : CacheCategory::browser);
+        item.category = i % 3 == 0 || stored.buildersOnly ? CacheCategory::developer
+                                                          : (i % 3 == 1 ? CacheCategory::apps : CacheCategory::browser);
         item.safety = i % 5 == 0 ? CacheSafety::askFirst : CacheSafety::safe;
         item.detail = QStringLiteral("Rebuilt automatically the next time the tool runs.");
         item.genericName = QStringLiteral("Cache");
@@ -103,8 +113,8 @@ ScanCache storedScan(int findings = kFindings, bool buildersOnly = false, int la
     }
     for (const char* name : {"Apps", "Documents", "Developer", "System", "Free"})
         cache.map.append({QString::fromLatin1(name), 40'000'000'000, {}});
-    for (int i = 0; i < largeFiles; ++i) {
-        const QString path = QDir::homePath() + QStringLiteral("/Downloads/file-%1.iso").arg(i);
+    for (int i = 0; i < stored.largeFiles; ++i) {
+        const QString path = home + QStringLiteral("/Downloads/file-%1.iso").arg(i);
         cache.largeFiles.append(LargeFileItem{LargeFileItem::stableID(path), QStringLiteral("file-%1.iso").arg(i),
                                               QStringLiteral("~/Downloads"), path, 600'000'000 + i,
                                               QStringLiteral("3 months"), QStringLiteral("Disk image")});
@@ -127,17 +137,29 @@ QList<HistoryEntry> storedHistory(int count) {
     return history;
 }
 
-// A home as a returning user's: onboarding done, and the last scan and a
-// history when given.
-void prepareHome(const QString& root, const std::optional<ScanCache>& scan, const QList<HistoryEntry>& history = {}) {
+void createEmptyFile(const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile(path).open(QIODevice::WriteOnly);
+}
+
+// A home as a returning user's: onboarding done, and what `stored` asks for. The
+// stored scan's items lie on disk, since a finding gone since is not offered again.
+void prepareHome(const QString& root, const Stored& stored) {
     SyntheticHome::useAsHome(root);
     UserDefaults::resetStandardForTesting();
     SettingsStore::resetForTesting();
     SettingsStore::completeOnboarding();
-    if (scan)
-        UserDefaults::standard().setData(AppState::scanCacheKey, encodeScanCacheDocument(*scan));
-    if (!history.isEmpty())
-        UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument(history));
+    if (stored.findings > 0 || stored.largeFiles > 0) {
+        const ScanCache scan = storedScan(root, stored);
+        for (const CacheItem& item : scan.items)
+            createEmptyFile(item.path);
+        for (const LargeFileItem& file : scan.largeFiles)
+            createEmptyFile(file.fullPath);
+        UserDefaults::standard().setData(AppState::scanCacheKey, encodeScanCacheDocument(scan));
+    }
+    if (stored.historyEntries > 0)
+        UserDefaults::standard().setData(AppState::historyKey,
+                                         encodeHistoryDocument(storedHistory(stored.historyEntries)));
 }
 
 struct ChildResult {
@@ -169,7 +191,7 @@ int rebuildsParent(const QString& program) {
     QMap<int, ChildResult> results;
     for (const int builders : kBuilderCounts) {
         QTemporaryDir home;
-        prepareHome(home.path(), storedScan(builders, true, kLargeFileRows), storedHistory(kHistoryEntries));
+        prepareHome(home.path(), Stored{builders, true, kLargeFileRows, kHistoryEntries});
         ChildResult r =
             runChild(program, {QStringLiteral("--home"), home.path(), QStringLiteral("--rebuilds")}, 900000);
         if (!r.ok) {
@@ -199,7 +221,7 @@ int rebuildsParent(const QString& program) {
 int parent(const QString& program, int runs) {
     const auto homeOnce = [](bool withScan) {
         auto dir = std::make_unique<QTemporaryDir>();
-        prepareHome(dir->path(), withScan ? std::optional(storedScan()) : std::nullopt);
+        prepareHome(dir->path(), withScan ? Stored{kFindings, false, 20, 0} : Stored{});
         return dir;
     };
     std::printf("window_bench: release build, offscreen, %d starts per case\n", runs);
