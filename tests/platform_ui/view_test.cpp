@@ -151,28 +151,24 @@ TEST(View, AShadowIsRepaintedWhereItWasAndIsWhenTheViewOrAnAncestorChanges) {
         std::function<void(const Scene&)> change;
         std::function<void(const Scene&)> before = [](const Scene&) {};
     };
+    // A widget given a new parent is hidden until shown again.
+    static const auto moveUnder = [](QWidget* widget, QWidget* parent) {
+        widget->setParent(parent);
+        widget->show();
+    };
     const Case cases[] = {
         {"the view moves", [](const Scene& s) { s.caster->move(10, 0); }},
         {"the view grows", [](const Scene& s) { s.caster->resize(100, 40); }},
         {"the view hides", [](const Scene& s) { s.caster->hide(); }},
         {"the view shows", [](const Scene& s) { s.caster->show(); }, [](const Scene& s) { s.caster->hide(); }},
-        {"the view changes parent",
-         [](const Scene& s) {
-             s.caster->setParent(s.elsewhere);
-             s.caster->show();
-         }},
+        {"the view changes parent", [](const Scene& s) { moveUnder(s.caster, s.elsewhere); }},
         {"an ancestor moves", [](const Scene& s) { s.row->move(50, 90); }},
         {"an ancestor hides", [](const Scene& s) { s.row->hide(); }},
         {"an ancestor shows", [](const Scene& s) { s.row->show(); }, [](const Scene& s) { s.row->hide(); }},
-        {"an ancestor changes parent",
-         [](const Scene& s) {
-             s.row->setParent(s.elsewhere);
-             s.row->show();
-         }},
+        {"an ancestor changes parent", [](const Scene& s) { moveUnder(s.row, s.elsewhere); }},
         {"the new parent moves",
          [](const Scene& s) {
-             s.row->setParent(s.elsewhere);
-             s.row->show();
+             moveUnder(s.row, s.elsewhere);
              s.elsewhere->move(150, 100);
          }},
     };

@@ -67,7 +67,7 @@ public:
         std::vector<std::pair<quint64, View*>> ordered;
         ordered.reserve(size_t(found->size()));
         for (View* view : *found)
-            ordered.emplace_back(m_entries.value(view).order, view);
+            ordered.emplace_back(m_entries.constFind(view)->order, view);
         std::sort(ordered.begin(), ordered.end());
         QList<View*> views;
         views.reserve(qsizetype(ordered.size()));
@@ -126,8 +126,9 @@ protected:
 private:
     struct Entry {
         quint64 order = 0;
-        // The widgets the view is listed under. Their addresses are only keys:
-        // a widget leaves the chain (by a ParentChange) before it can be deleted.
+        // The widgets the view is listed under, from itself up. Their addresses
+        // are only keys: a widget leaves the chain at a ParentChange, or is
+        // deleted only after the view.
         QList<const QWidget*> chain;
     };
 
