@@ -523,7 +523,8 @@ TEST_F(DelegateTest, QuittingDuringAnUndoWaitsForTheRestoreToSettleTheHistory) {
     const CacheItem a = fileFinding("Alpha", 3'000'000);
     world->findings = {a};
     auto gate = std::make_shared<Latch>();
-    services.restoreFromTrash = heldBy(gate, services.restoreFromTrash);
+    auto begun = std::make_shared<std::atomic<int>>(0);
+    services.restoreFromTrash = heldBy(gate, begun, services.restoreFromTrash);
     launch();
     state->navigate(AppScreen::clean);
     delegate->mainController()->requestCleanup();
@@ -531,6 +532,8 @@ TEST_F(DelegateTest, QuittingDuringAnUndoWaitsForTheRestoreToSettleTheHistory) {
 
     state->undoLastCleanup();
     ASSERT_TRUE(state->hasRemovalInFlight());
+    // The item in hand is finished; one not yet begun would stay in the Trash.
+    ASSERT_TRUE(waitUntil([&] { return *begun == 1; }));
     qsizetype entriesAtQuit = -1;
     onQuit = [&] { entriesAtQuit = storedHistory().size(); };
     delegate->menu()->quitAction()->trigger();
