@@ -2,11 +2,15 @@
 // painted Overview (an empty home; a stored scan of 2,000 findings), one Clean
 // refresh with 2,000 findings, a refresh that changes nothing, resident memory
 // 10 s after the start, and its growth over 20 trips through every screen.
-//   window_bench [--runs N]
+// Then the rebuilds of the long screens: Builders with 100 and 1,000 findings,
+// Large & Old Files with 2,000 rows, History with 500 entries, and moves of a
+// widget that holds none of their views.
+//   window_bench [--runs N] [--rebuilds-only]
 // Every start is a fresh process (this program run again with --child), on a
 // temporary home prepared beforehand, as a user's relaunch would find it.
 #include "app/app_state.h"
 #include "app/settings_store.h"
+#include "engine/history_entry.h"
 #include "engine/scan_cache.h"
 #include "platform/allocator.h"
 #include "platform/user_defaults.h"
@@ -15,11 +19,13 @@
 #include "ui/window/app_delegate.h"
 #include "ui/window/main_view_controller.h"
 #include "ui/window/overview_screen.h"
+#include "ui/window/screen_view.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -38,6 +44,10 @@ namespace {
 constexpr int kFindings = 2000;
 constexpr double kIdleSeconds = 10;
 constexpr int kTrips = 20;
+constexpr int kBuilderCounts[] = {100, 1000};
+constexpr int kLargeFileRows = 2000;
+constexpr int kHistoryEntries = 500;
+constexpr int kUnrelatedMoves = 2000;
 
 // Milliseconds since this process was started by the system (10 ms steps).
 double msSinceProcessStart() {
@@ -72,19 +82,29 @@ double heapInUseMB() {
 
 // ---- The parent: prepares homes, runs children, prints the figures ----
 
-ScanCache storedScan() {
+// What a prepared home holds besides the settings: a last scan of `findings`
+// findings (of every group, or builders only) and `largeFiles` large files, and
+// a history of `historyEntries` entries.
+struct Stored {
+    int findings = 0;
+    bool buildersOnly = false;
+    int largeFiles = 0;
+    int historyEntries = 0;
+};
+
+ScanCache storedScan(const QString& home, const Stored& stored) {
     static const char* tools[] = {"npm", "Gradle", "pip", "Cargo", "Go build", "Xcode", "Yarn", "Chrome", "Slack"};
     ScanCache cache;
     cache.savedAt = QDateTime::currentDateTimeUtc();
-    for (int i = 0; i < kFindings; ++i) {
+    for (int i = 0; i < stored.findings; ++i) {
         CacheItem item;
         item.id = QUuid::createUuid();
         const QString tool = QString::fromLatin1(tools[i % 9]);
         item.name = tool + QStringLiteral(" cache ") + QString::number(i);
-        item.path = QDir::homePath() + QStringLiteral("/.cache/") + tool + QLatin1Char('/') + QString::number(i);
+        item.path = home + QStringLiteral("/.cache/") + tool + QLatin1Char('/') + QString::number(i);
         item.bytes = 1'000'000 + qint64(i) * 7'919'000;
-        item.category =
-            i % 3 == 0 ? CacheCategory::developer : (i % 3 == 1 ? CacheCategory::apps : CacheCategory::browser);
+        item.category = i % 3 == 0 || stored.buildersOnly ? CacheCategory::developer
+                                                          : (i % 3 == 1 ? CacheCategory::apps : CacheCategory::browser);
         item.safety = i % 5 == 0 ? CacheSafety::askFirst : CacheSafety::safe;
         item.detail = QStringLiteral("Rebuilt automatically the next time the tool runs.");
         item.genericName = QStringLiteral("Cache");
@@ -93,8 +113,8 @@ ScanCache storedScan() {
     }
     for (const char* name : {"Apps", "Documents", "Developer", "System", "Free"})
         cache.map.append({QString::fromLatin1(name), 40'000'000'000, {}});
-    for (int i = 0; i < 20; ++i) {
-        const QString path = QDir::homePath() + QStringLiteral("/Downloads/file-%1.iso").arg(i);
+    for (int i = 0; i < stored.largeFiles; ++i) {
+        const QString path = home + QStringLiteral("/Downloads/file-%1.iso").arg(i);
         cache.largeFiles.append(LargeFileItem{LargeFileItem::stableID(path), QStringLiteral("file-%1.iso").arg(i),
                                               QStringLiteral("~/Downloads"), path, 600'000'000 + i,
                                               QStringLiteral("3 months"), QStringLiteral("Disk image")});
@@ -105,14 +125,41 @@ ScanCache storedScan() {
     return cache;
 }
 
-// A home as a returning user's: onboarding done, and the last scan when asked.
-void prepareHome(const QString& root, bool withScan) {
+QList<HistoryEntry> storedHistory(int count) {
+    QList<HistoryEntry> history;
+    for (int i = 0; i < count; ++i) {
+        HistoryEntry entry;
+        entry.date = QDateTime::currentDateTimeUtc().addSecs(-3600 * i);
+        entry.bytes = 5'000'000 + qint64(i) * 1'000'003;
+        entry.summary = QStringLiteral("Cleaned %1 items").arg(i % 40 + 1);
+        history.append(entry);
+    }
+    return history;
+}
+
+void createEmptyFile(const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile(path).open(QIODevice::WriteOnly);
+}
+
+// A home as a returning user's: onboarding done, and what `stored` asks for. The
+// stored scan's items lie on disk, since a finding gone since is not offered again.
+void prepareHome(const QString& root, const Stored& stored) {
     SyntheticHome::useAsHome(root);
     UserDefaults::resetStandardForTesting();
     SettingsStore::resetForTesting();
     SettingsStore::completeOnboarding();
-    if (withScan)
-        UserDefaults::standard().setData(AppState::scanCacheKey, encodeScanCacheDocument(storedScan()));
+    if (stored.findings > 0 || stored.largeFiles > 0) {
+        const ScanCache scan = storedScan(root, stored);
+        for (const CacheItem& item : scan.items)
+            createEmptyFile(item.path);
+        for (const LargeFileItem& file : scan.largeFiles)
+            createEmptyFile(file.fullPath);
+        UserDefaults::standard().setData(AppState::scanCacheKey, encodeScanCacheDocument(scan));
+    }
+    if (stored.historyEntries > 0)
+        UserDefaults::standard().setData(AppState::historyKey,
+                                         encodeHistoryDocument(storedHistory(stored.historyEntries)));
 }
 
 struct ChildResult {
@@ -120,7 +167,7 @@ struct ChildResult {
     bool ok = false;
 };
 
-ChildResult runChild(const QString& program, const QStringList& args) {
+ChildResult runChild(const QString& program, const QStringList& args, int timeoutMs = 180000) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -128,7 +175,7 @@ ChildResult runChild(const QString& program, const QStringList& args) {
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(program, QStringList{QStringLiteral("--child")} + args);
     ChildResult result;
-    if (!child.waitForFinished(180000))
+    if (!child.waitForFinished(timeoutMs))
         return result;
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.trimmed().split(' ');
@@ -139,10 +186,42 @@ ChildResult runChild(const QString& program, const QStringList& args) {
     return result;
 }
 
+// The long screens, each rebuilt from a stored scan and history.
+int rebuildsParent(const QString& program) {
+    QMap<int, ChildResult> results;
+    for (const int builders : kBuilderCounts) {
+        QTemporaryDir home;
+        prepareHome(home.path(), Stored{builders, true, kLargeFileRows, kHistoryEntries});
+        ChildResult r =
+            runChild(program, {QStringLiteral("--home"), home.path(), QStringLiteral("--rebuilds")}, 900000);
+        if (!r.ok) {
+            std::printf("the rebuild run with %d builder findings failed\n", builders);
+            return 1;
+        }
+        results.insert(builders, r);
+    }
+    const auto f = [&results](int builders, const char* key) {
+        return results.value(builders).figures.value(QString::fromLatin1(key), -1);
+    };
+    const int few = kBuilderCounts[0], many = kBuilderCounts[1];
+    std::printf("Builders refresh after a search keystroke (median: rebuild, layout, paint and the old cards' "
+                "removal): %.1f ms with %d findings, %.1f ms with %d (%.1fx)  goal <= 100 ms at %d, and <= 12x\n",
+                f(few, "buildersRefreshMs"), few, f(many, "buildersRefreshMs"), many,
+                f(many, "buildersRefreshMs") / f(few, "buildersRefreshMs"), many);
+    std::printf("Large & Old Files rebuild after a pick, %d rows: %.1f ms (median)  goal <= 100 ms\n", kLargeFileRows,
+                f(many, "largeFilesRebuildMs"));
+    std::printf("History rebuild, %d entries: %.1f ms (median)  goal <= 100 ms\n", kHistoryEntries,
+                f(many, "historyRebuildMs"));
+    std::printf("%d moves of a widget outside the Builders screen: %.1f ms with %d cards shown, %.1f ms with %d  "
+                "goal: no more with %d cards than with %d\n",
+                kUnrelatedMoves, f(few, "unrelatedMovesMs"), few, f(many, "unrelatedMovesMs"), many, many, few);
+    return 0;
+}
+
 int parent(const QString& program, int runs) {
     const auto homeOnce = [](bool withScan) {
         auto dir = std::make_unique<QTemporaryDir>();
-        prepareHome(dir->path(), withScan);
+        prepareHome(dir->path(), withScan ? Stored{kFindings, false, 20, 0} : Stored{});
         return dir;
     };
     std::printf("window_bench: release build, offscreen, %d starts per case\n", runs);
@@ -184,7 +263,7 @@ int parent(const QString& program, int runs) {
                     "10 s figure; memory in use by the program %+.2f MB)  goal <= 2 MB\n",
                     which, kTrips, f("growthMB"), f("growthFromIdleMB"), f("heapGrowthMB"));
     }
-    return 0;
+    return rebuildsParent(program);
 }
 
 // ---- A child: one start of the application ----
@@ -244,7 +323,70 @@ void trip(AppState& state, MainViewController& controller) {
     settle(controller);
 }
 
-int child(int argc, char** argv, const QString& home, bool full) {
+// One rebuild of the shown screen as a user's change makes it: `change(run)`
+// untimed, then the refresh, the layout, the paint and the removal of the old
+// views timed. The median of 7 runs, or of fewer when they take long.
+double rebuildMs(AppDelegate& delegate, MainViewController& controller, const std::function<void(int)>& change,
+                 const std::function<void()>& refresh) {
+    std::vector<double> times;
+    double total = 0;
+    for (int run = 0; run < 7 && total < 30000; ++run) {
+        change(run);
+        times.push_back(Measure::millisecondsOf([&] {
+            refresh();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            delegate.window()->repaint();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }));
+        total += times.back();
+        settle(controller);
+    }
+    return Measure::median(times);
+}
+
+void measureRebuilds(AppState& state, AppDelegate& delegate, MainViewController& controller, QTextStream& out) {
+    state.navigate(AppScreen::builders);
+    settle(controller);
+    // Each keystroke changes the search, and every finding still matches.
+    out << "buildersRefreshMs "
+        << rebuildMs(
+               delegate, controller,
+               [&](int run) { state.setSearch(run % 2 ? QStringLiteral("cache") : QStringLiteral("cach")); },
+               [&] { controller.currentScreenView()->refreshFromState(); })
+        << "\n";
+    state.setSearch(QString());
+    settle(controller);
+
+    auto* unrelated = new QWidget(delegate.window());
+    unrelated->setGeometry(0, 0, 8, 8);
+    unrelated->show();
+    out << "unrelatedMovesMs " << Measure::millisecondsOf([&] {
+        for (int i = 0; i < kUnrelatedMoves; ++i)
+            unrelated->move(i % 2, 0);
+    }) << "\n";
+    delete unrelated;
+
+    state.navigate(AppScreen::largeFiles);
+    settle(controller);
+    const QUuid picked = state.largeFiles().value(0).id;
+    out << "largeFilesRebuildMs "
+        << rebuildMs(
+               delegate, controller, [&](int) { state.toggleLargeFileSelection(picked); },
+               [&] { controller.currentScreenView()->refreshFromState(); })
+        << "\n";
+
+    state.navigate(AppScreen::history);
+    settle(controller);
+    out << "historyRebuildMs "
+        << rebuildMs(
+               delegate, controller, [](int) {},
+               [&] { static_cast<FingerprintedScreen*>(controller.currentScreenView())->rebuild(); })
+        << "\n";
+}
+
+enum class ChildMode { firstFrame, full, rebuilds };
+
+int child(int argc, char** argv, const QString& home, ChildMode mode) {
     QElapsedTimer sinceMain;
     sinceMain.start();
     Allocator::keepLargeBlocksReturnable(); // as main does
@@ -264,10 +406,15 @@ int child(int argc, char** argv, const QString& home, bool full) {
     app.removeEventFilter(&frame);
     QTextStream out(stdout);
     out << "fromStartMs " << frame.fromStartMs.value_or(-1) << "\nfromMainMs " << frame.fromMainMs.value_or(-1) << "\n";
-    if (!full)
+    if (mode == ChildMode::firstFrame)
         return 0;
 
     MainViewController& controller = *delegate.mainController();
+    if (mode == ChildMode::rebuilds) {
+        settle(controller);
+        measureRebuilds(state, delegate, controller, out);
+        return 0;
+    }
     runUntil([] { return msSinceProcessStart() >= kIdleSeconds * 1000; }, 30000);
     settle(controller);
     out << "idleMB " << residentMB() << "\n";
@@ -319,11 +466,15 @@ int main(int argc, char** argv) {
     if (args.value(0) == QLatin1String("--child")) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        return child(argc, argv, args.value(args.indexOf(QStringLiteral("--home")) + 1),
-                     args.contains(QStringLiteral("--full")));
+        const ChildMode mode = args.contains(QStringLiteral("--full"))       ? ChildMode::full
+                               : args.contains(QStringLiteral("--rebuilds")) ? ChildMode::rebuilds
+                                                                             : ChildMode::firstFrame;
+        return child(argc, argv, args.value(args.indexOf(QStringLiteral("--home")) + 1), mode);
     }
     const int runsAt = int(args.indexOf(QStringLiteral("--runs")));
     const int runs = runsAt >= 0 ? std::max(1, args.value(runsAt + 1).toInt()) : 7;
     QCoreApplication app(argc, argv);
+    if (args.contains(QStringLiteral("--rebuilds-only")))
+        return rebuildsParent(QCoreApplication::applicationFilePath());
     return parent(QCoreApplication::applicationFilePath(), runs);
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -34,6 +35,33 @@ TEST(TextLabel, TruncatesATooLongLineAtTheTailOrInTheMiddle) {
     EXPECT_TRUE(middle.endsWith(QStringLiteral("Cache.db"))) << middle.toStdString();
 
     EXPECT_EQ(label.visibleLines(5000).value(0), kPath); // fits: unchanged
+}
+
+// Widths are kept between labels: each still measures its own text in its own
+// font as the widget resolves it, whatever was measured before.
+TEST(TextLabel, TheSizeIsThatOfItsOwnTextInItsOwnFont) {
+    const auto measured = [](const QString& text, const QFont& font) {
+        const QFontMetricsF metrics(font);
+        return QSize(int(std::ceil(metrics.horizontalAdvance(text))), int(std::ceil(metrics.height())));
+    };
+    QWidget parent;
+    auto* label = new TextLabel(QStringLiteral("Quick Look"), &parent);
+    const QSize first = label->sizeHint();
+    EXPECT_EQ(first, measured(label->text(), label->font()));
+
+    label->setText(QStringLiteral("Quick Look again"));
+    EXPECT_EQ(label->sizeHint(), measured(label->text(), label->font()));
+    EXPECT_GT(label->sizeHint().width(), first.width());
+
+    parent.setFont(Fonts::system(20)); // inherited, not set on the label
+    label->setText(QStringLiteral("Quick Look"));
+    EXPECT_EQ(label->sizeHint(), measured(label->text(), label->font()));
+    EXPECT_GT(label->sizeHint().height(), first.height());
+
+    TextLabel spaced(QStringLiteral("Quick Look"));
+    spaced.setFont(Fonts::withKerning(label->font(), 2));
+    EXPECT_EQ(spaced.sizeHint(), measured(spaced.text(), spaced.font()));
+    EXPECT_GT(spaced.sizeHint().width(), label->sizeHint().width());
 }
 
 TEST(TextLabel, WrapsWordsWithoutLimitOrUpToTheLineLimit) {

@@ -1,11 +1,14 @@
 #include "platform/ui/shadows.h"
 #include "platform/ui/view.h"
+#include "support/main_loop.h"
 
 #include <QApplication>
 #include <QGraphicsEffect>
+#include <QPaintEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -24,6 +27,27 @@ protected:
 };
 
 QImage render(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+
+// A window that keeps every region it was asked to paint.
+class PaintRecorder : public View {
+public:
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        painted += event->region();
+        View::paintEvent(event);
+    }
+};
+
+void castShadow(View* view) { view->setShadow(QColor(Qt::black), 1.0, 4, QPointF(0, 6)); }
+
+// Where `view` draws, in `window`'s coordinates; empty while it is hidden.
+QRect spillIn(QWidget* window, View* view) {
+    if (!view->isVisible())
+        return {};
+    return view->spillRect().toAlignedRect().translated(view->mapTo(window, QPoint(0, 0)));
+}
 
 TEST(View, PaintsBackgroundWithRoundedCornersAndABorderInside) {
     auto host = std::make_unique<QWidget>();
@@ -62,6 +86,25 @@ TEST(View, OpacityAndAlphaMultiplyAndAShadowNeedsAnUnclippedLayer) {
     EXPECT_EQ(view.spillRect(), QRectF(0, 0, 40, 20));
 }
 
+// The shadow's reach is kept between calls: it still follows every change of
+// the view's size and shadow, shown or not.
+TEST(View, TheSpillFollowsTheViewsSizeAndShadow) {
+    View view;
+    view.resize(40, 20);
+    view.setShadow(QColor(Qt::black), 0.3, 4, QPointF(0, 2));
+    const double reach = Shadows::reach(4);
+    EXPECT_EQ(view.spillRect(), QRectF(-reach, -reach + 2, 40 + 2 * reach, 20 + 2 * reach));
+    view.resize(60, 30); // hidden: no resize event reaches it yet
+    EXPECT_EQ(view.spillRect(), QRectF(-reach, -reach + 2, 60 + 2 * reach, 30 + 2 * reach));
+    view.setShadow(QColor(Qt::black), 0.3, 8, QPointF(3, 0));
+    const double wider = Shadows::reach(8);
+    EXPECT_EQ(view.spillRect(), QRectF(-wider + 3, -wider, 60 + 2 * wider, 30 + 2 * wider));
+    view.setCornerRadius(10);
+    EXPECT_EQ(view.spillRect(), QRectF(-wider + 3, -wider, 60 + 2 * wider, 30 + 2 * wider));
+    view.setShadowOpacity(0);
+    EXPECT_EQ(view.spillRect(), QRectF(0, 0, 60, 30));
+}
+
 // A shadow is drawn by the ancestors where it leaves the view, by the view under
 // its own layer, and fades with the opacity of every view between.
 TEST(View, AShadowSpillsPastItsParentAndFadesWithTheViewsOpacity) {
@@ -93,6 +136,126 @@ TEST(View, AShadowSpillsPastItsParentAndFadesWithTheViewsOpacity) {
     const QImage clipped = render(canvas.get());
     EXPECT_EQ(clipped.pixelColor(100, below).rgb(), QColor(Qt::white).rgb());
     EXPECT_LT(clipped.pixelColor(100, 60).lightness(), 200);
+}
+
+// Qt repaints a widget's own rectangle when it or an ancestor changes; the
+// shadow beyond it is repainted, where it was and where it is now, by the view.
+TEST(View, AShadowIsRepaintedWhereItWasAndIsWhenTheViewOrAnAncestorChanges) {
+    struct Scene {
+        QWidget* row; // a plain container exactly as large as the view
+        View* caster;
+        QWidget* elsewhere; // another container, far from the row
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const Scene&)> change;
+        std::function<void(const Scene&)> before = [](const Scene&) {};
+    };
+    // A widget given a new parent is hidden until shown again.
+    static const auto moveUnder = [](QWidget* widget, QWidget* parent) {
+        widget->setParent(parent);
+        widget->show();
+    };
+    const Case cases[] = {
+        {"the view moves", [](const Scene& s) { s.caster->move(10, 0); }},
+        {"the view grows", [](const Scene& s) { s.caster->resize(100, 40); }},
+        {"the view hides", [](const Scene& s) { s.caster->hide(); }},
+        {"the view shows", [](const Scene& s) { s.caster->show(); }, [](const Scene& s) { s.caster->hide(); }},
+        {"the view changes parent", [](const Scene& s) { moveUnder(s.caster, s.elsewhere); }},
+        {"an ancestor moves", [](const Scene& s) { s.row->move(50, 90); }},
+        {"an ancestor hides", [](const Scene& s) { s.row->hide(); }},
+        {"an ancestor shows", [](const Scene& s) { s.row->show(); }, [](const Scene& s) { s.row->hide(); }},
+        {"an ancestor changes parent", [](const Scene& s) { moveUnder(s.row, s.elsewhere); }},
+        {"the new parent moves",
+         [](const Scene& s) {
+             moveUnder(s.row, s.elsewhere);
+             s.elsewhere->move(150, 100);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintRecorder window;
+        window.setLayerBackground(QColor(Qt::white));
+        window.resize(300, 220);
+        Scene scene;
+        scene.row = new QWidget(&window);
+        scene.row->setGeometry(50, 40, 100, 20);
+        scene.caster = new View(scene.row);
+        scene.caster->setGeometry(0, 0, 100, 20);
+        castShadow(scene.caster);
+        scene.elsewhere = new QWidget(&window);
+        scene.elsewhere->setGeometry(150, 150, 100, 20);
+        c.before(scene);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        testing_support::drainMainQueue();
+
+        const QRect before = spillIn(&window, scene.caster);
+        window.painted = {};
+        c.change(scene);
+        const QRect after = spillIn(&window, scene.caster);
+        ASSERT_GT(std::max(before.height(), after.height()), 20 + 2 * 6); // well past the row
+        testing_support::drainMainQueue();
+        for (const QRect& spill : {before, after})
+            EXPECT_TRUE((QRegion(spill & window.rect()) - window.painted).isEmpty()) << c.name;
+    }
+}
+
+// The work for one widget's event, and for one View's paint, is that of the
+// spilling views inside the widget: however many spill elsewhere, none of them
+// is looked at.
+TEST(View, AnEventOrAPaintLooksOnlyAtTheSpillingViewsInsideItsWidget) {
+    std::vector<quint64> inside;
+    for (const int crowd : {10, 300}) {
+        SCOPED_TRACE(crowd);
+        View window;
+        window.resize(400, 300);
+        auto* others = new QWidget(&window);
+        others->setGeometry(0, 200, 400, 100);
+        for (int i = 0; i < crowd; ++i) {
+            auto* view = new View(others);
+            view->setGeometry(i % 40 * 10, i / 40 * 10, 8, 8);
+            castShadow(view);
+        }
+        auto* unrelated = new View(&window); // spills nothing, holds a plain child
+        unrelated->setGeometry(10, 10, 50, 50);
+        new QWidget(unrelated);
+        auto* holder = new QWidget(&window); // holds one spilling view
+        holder->setGeometry(100, 10, 50, 50);
+        castShadow(new View(holder));
+        auto* parking = new QWidget(&window);
+        parking->setGeometry(200, 10, 50, 50);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        testing_support::drainMainQueue();
+
+        // Each step is synchronous: no paint of the whole window runs between.
+        const auto visitsFor = [](const std::function<void()>& steps) {
+            const quint64 start = View::spillVisitsForTesting();
+            steps();
+            return View::spillVisitsForTesting() - start;
+        };
+        const auto everyEvent = [parking](QWidget* widget) {
+            widget->move(widget->x() + 5, widget->y());
+            widget->resize(widget->width() + 5, widget->height());
+            widget->hide();
+            widget->show();
+            QWidget* home = widget->parentWidget();
+            widget->setParent(parking);
+            widget->show();
+            widget->setParent(home);
+            widget->show();
+        };
+        EXPECT_EQ(visitsFor([&] {
+                      everyEvent(unrelated);
+                      unrelated->grab();
+                  }),
+                  0u);
+        const quint64 forHolder = visitsFor([&] { everyEvent(holder); });
+        EXPECT_GT(forHolder, 0u);
+        inside.push_back(forHolder);
+    }
+    EXPECT_EQ(inside.front(), inside.back());
 }
 
 TEST(View, HoverIsReportedOnlyWhileItsWindowIsActive) {

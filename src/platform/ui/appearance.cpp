@@ -1,15 +1,28 @@
 #include "platform/ui/appearance.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QWidget>
 
 namespace {
 
-constexpr const char* kAppearanceProperty = "duskmereAppearance";
-
 Appearance& applicationAppearance() {
     static Appearance appearance = Appearance::dark;
     return appearance;
+}
+
+struct ExplicitChoice {
+    Appearance appearance;
+    QMetaObject::Connection forget; // removes the entry when the view is destroyed
+};
+
+// The views that chose their own appearance. A hash rather than a property on
+// each view: every colour resolved walks the view's ancestors asking each one,
+// and a property is looked up by name through the whole class hierarchy.
+// Never destroyed, so a view that outlives main() can still leave it.
+QHash<const QWidget*, ExplicitChoice>& explicitChoices() {
+    static auto* choices = new QHash<const QWidget*, ExplicitChoice>();
+    return *choices;
 }
 
 } // namespace
@@ -28,18 +41,30 @@ void setApplication(Appearance appearance) {
 }
 
 std::optional<Appearance> explicitAppearance(const QWidget* view) {
-    if (!view)
+    const auto& choices = explicitChoices();
+    const auto found = choices.constFind(view);
+    if (found == choices.cend())
         return std::nullopt;
-    const QVariant value = view->property(kAppearanceProperty);
-    if (!value.isValid())
-        return std::nullopt;
-    return value.toInt() == int(Appearance::dark) ? Appearance::dark : Appearance::light;
+    return found->appearance;
 }
 
 void setExplicitAppearance(QWidget* view, std::optional<Appearance> appearance) {
     if (!view)
         return;
-    view->setProperty(kAppearanceProperty, appearance ? QVariant(int(*appearance)) : QVariant());
+    auto& choices = explicitChoices();
+    const auto found = choices.find(view);
+    if (!appearance) {
+        if (found != choices.end()) {
+            QObject::disconnect(found->forget);
+            choices.erase(found);
+        }
+    } else if (found != choices.end()) {
+        found->appearance = *appearance;
+    } else {
+        const QMetaObject::Connection forget =
+            QObject::connect(view, &QObject::destroyed, [view] { explicitChoices().remove(view); });
+        choices.insert(view, {*appearance, forget});
+    }
     notifySubtree(view);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/system_colors.h"
 
+#include <QCache>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -9,6 +10,41 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// A text measured before, in a font. Rebuilding a list makes new labels for the
+// same names, sizes and dates, and measuring one shapes its whole text.
+struct MeasuredText {
+    QString text;
+    QFont font;
+    double height; // the font's line height where it is shown: tells pixel sizes apart
+
+    bool operator==(const MeasuredText& other) const {
+        return height == other.height && text == other.text && font == other.font;
+    }
+};
+
+size_t qHash(const MeasuredText& key, size_t seed = 0) { return qHashMulti(seed, key.text, key.font, key.height); }
+
+constexpr int kMeasuredTextsKept = 8000;
+
+// Never destroyed: a label may still measure while the program ends.
+QCache<MeasuredText, double>& measuredWidths() {
+    static auto* widths = new QCache<MeasuredText, double>(kMeasuredTextsKept);
+    return *widths;
+}
+
+double widthOf(const QString& text, const QFont& font, const QFontMetricsF& metrics) {
+    MeasuredText key{text, font, metrics.height()};
+    if (const double* width = measuredWidths().object(key))
+        return *width;
+    const double width = std::ceil(metrics.horizontalAdvance(text));
+    measuredWidths().insert(std::move(key), new double(width));
+    return width;
+}
+
+} // namespace
 
 TextLabel::TextLabel(const QString& text, QWidget* parent) :
     View(parent), m_text(text), m_color(SystemColors::label()) {
@@ -66,7 +102,7 @@ double TextLabel::lineHeight() const {
 
 QSizeF TextLabel::textSize() const {
     const QFontMetricsF metrics(font());
-    return {std::ceil(metrics.horizontalAdvance(m_text)), lineHeight()};
+    return {widthOf(m_text, font(), metrics), std::ceil(metrics.height())};
 }
 
 void TextLabel::sizeToFit() { resize(textSize().toSize()); }

@@ -8,18 +8,25 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
-// Every view whose drawing may reach past its rectangle. It watches the whole
-// application for widgets that move, resize, show, hide or change parent: a
-// spill beyond an ancestor's rectangle is not repainted by Qt when that ancestor
-// moves, so the view repaints where its spill was and where it is now.
+// Every view whose drawing may reach past its rectangle, listed under each
+// widget on its way up to the window, itself included. A spill beyond an
+// ancestor's rectangle is not repainted by Qt when that ancestor moves, resizes
+// or changes parent, nor when the view shows or hides, so at such an event the
+// views concerned repaint where their spill was and where it is now. The lists
+// make the work for one event, or one paint, that of the spilling views inside
+// the widget, and adding or removing a view that of its own ancestors.
 class SpillTracker : public QObject {
 public:
     // Created with the first view that spills; gone with the application.
@@ -31,43 +38,129 @@ public:
         return slot();
     }
     static SpillTracker* existing() { return slot(); }
-
-    const QList<View*>& views() const { return m_views; }
-    void add(View* view) {
-        if (!m_views.contains(view))
-            m_views.append(view);
+    static quint64& visits() {
+        static quint64 count = 0;
+        return count;
     }
-    void remove(View* view) { m_views.removeOne(view); }
+
+    void add(View* view) {
+        if (m_entries.contains(view))
+            return;
+        Entry& entry = m_entries[view];
+        entry.order = m_nextOrder++;
+        listFrom(view, entry, view);
+    }
+    void remove(View* view) {
+        const auto found = m_entries.find(view);
+        if (found == m_entries.end())
+            return;
+        unlistAbove(view, *found, -1);
+        m_entries.erase(found);
+    }
+
+    // The spilling views at or below `widget`, in the order they began to spill,
+    // which is the order their spills are drawn in.
+    QList<View*> viewsInside(const QWidget* widget) const {
+        const auto found = m_inside.constFind(widget);
+        if (found == m_inside.cend())
+            return {};
+        std::vector<std::pair<quint64, View*>> ordered;
+        ordered.reserve(size_t(found->size()));
+        for (View* view : *found)
+            ordered.emplace_back(m_entries.constFind(view)->order, view);
+        std::sort(ordered.begin(), ordered.end());
+        QList<View*> views;
+        views.reserve(qsizetype(ordered.size()));
+        for (const auto& [order, view] : ordered)
+            views.append(view);
+        return views;
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:
-        case QEvent::ParentChange:
-            if (!m_views.isEmpty() && object->isWidgetType()) {
-                const auto* widget = static_cast<QWidget*>(object);
-                for (View* view : std::as_const(m_views)) {
-                    if (view == widget || widget->isAncestorOf(view))
-                        view->invalidateSpill();
-                }
+            // Every view shown or hidden with the widget gets its own event: Qt
+            // sends one to each descendant that appears or disappears.
+            if (auto* view = qobject_cast<View*>(object); view && m_entries.contains(view)) {
+                ++visits();
+                view->invalidateSpill();
             }
             break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ParentChange: {
+            if (!object->isWidgetType())
+                break;
+            const auto found = m_inside.constFind(static_cast<QWidget*>(object));
+            if (found == m_inside.cend())
+                break;
+            if (event->type() != QEvent::ParentChange) {
+                for (View* view : *found) {
+                    ++visits();
+                    view->invalidateSpill();
+                }
+                break;
+            }
+            // Copied: the new parent changes the lists.
+            const auto* widget = static_cast<QWidget*>(object);
+            const QList<View*> views = found->values();
+            for (View* view : views) {
+                ++visits();
+                // Below the widget the chain stays; above it, it is the new parent's.
+                Entry& entry = m_entries[view];
+                const qsizetype at = entry.chain.indexOf(widget);
+                Q_ASSERT(at >= 0);
+                unlistAbove(view, entry, at);
+                listFrom(view, entry, widget->parentWidget());
+                view->invalidateSpill();
+            }
+            break;
+        }
         default: break;
         }
         return false;
     }
 
 private:
+    struct Entry {
+        quint64 order = 0;
+        // The widgets the view is listed under, from itself up. Their addresses
+        // are only keys: a widget leaves the chain at a ParentChange, or is
+        // deleted only after the view.
+        QList<const QWidget*> chain;
+    };
+
     using QObject::QObject;
     static QPointer<SpillTracker>& slot() {
         static QPointer<SpillTracker> tracker;
         return tracker;
     }
 
-    QList<View*> m_views;
+    // Lists the view under `first` and every ancestor of it, at the end of its chain.
+    void listFrom(View* view, Entry& entry, const QWidget* first) {
+        for (const QWidget* widget = first; widget; widget = widget->parentWidget()) {
+            entry.chain.append(widget);
+            m_inside[widget].insert(view);
+        }
+    }
+    // Takes the view off the widgets of its chain after index `last` (all of them for -1).
+    void unlistAbove(View* view, Entry& entry, qsizetype last) {
+        for (qsizetype i = last + 1; i < entry.chain.size(); ++i) {
+            const auto found = m_inside.find(entry.chain[i]);
+            if (found == m_inside.end())
+                continue;
+            found->remove(view);
+            if (found->isEmpty())
+                m_inside.erase(found);
+        }
+        entry.chain.resize(last + 1);
+    }
+
+    QHash<const QWidget*, QSet<View*>> m_inside;
+    QHash<View*, Entry> m_entries;
+    quint64 m_nextOrder = 0;
 };
 
 namespace {
@@ -98,6 +191,7 @@ void View::setLayerBackground(const DynamicColor& color) {
 
 void View::setCornerRadius(double radius) {
     m_cornerRadius = std::max(0.0, radius);
+    m_shadowBounds.reset();
     update();
 }
 
@@ -165,17 +259,28 @@ QRectF View::spillRect() const {
     QRectF area = rect();
     if (m_clips)
         return area;
-    if (castsShadow()) {
-        const double reach = Shadows::reach(m_shadowRadius);
-        area |= shadowShape().boundingRect().adjusted(-reach, -reach, reach, reach).translated(m_shadowOffset);
-    }
+    if (castsShadow())
+        area |= shadowBounds();
     const QRectF content = contentSpill();
     if (!content.isEmpty())
         area |= content;
     return area;
 }
 
+QRectF View::shadowBounds() const {
+    // Asked at every event and every paint of an ancestor, and the shape is a
+    // path: kept for the view's size until the shadow or the corner radius changes.
+    if (!m_shadowBounds || m_shadowBoundsSize != size()) {
+        const double reach = Shadows::reach(m_shadowRadius);
+        m_shadowBounds = shadowShape().boundingRect().adjusted(-reach, -reach, reach, reach).translated(m_shadowOffset);
+        m_shadowBoundsSize = size();
+    }
+    return *m_shadowBounds;
+}
+
 bool View::spills() const { return spillRect() != QRectF(rect()); }
+
+quint64 View::spillVisitsForTesting() { return SpillTracker::visits(); }
 
 bool View::updateTracking() {
     const bool track = castsShadow() || (!m_clips && !contentSpill().isEmpty());
@@ -190,6 +295,7 @@ bool View::updateTracking() {
 }
 
 void View::spillChanged() {
+    m_shadowBounds.reset();
     const bool wasTracked = m_tracked;
     updateTracking();
     if (wasTracked || m_tracked)
@@ -198,6 +304,12 @@ void View::spillChanged() {
 }
 
 void View::invalidateSpill() {
+    if (!(m_tracked && isVisible()) && (!m_shownWindow || m_shownSpill.isEmpty())) {
+        // Neither shown before nor now.
+        m_shownWindow = nullptr;
+        m_shownSpill = {};
+        return;
+    }
     QWidget* top = window();
     QRect now;
     if (m_tracked && top != this && isVisible())
@@ -250,9 +362,15 @@ void View::paintDescendantSpills(QPainter& painter, const QRegion& exposed) {
     if (!tracker)
         return;
     // Copied: drawing must not see the list change under it.
-    const QList<View*> views = tracker->views();
+    const QList<View*> views = tracker->viewsInside(this);
     for (View* view : views) {
-        if (view == this || !isAncestorOf(view) || !view->isVisibleTo(this) || view->m_clips)
+        ++SpillTracker::visits();
+        if (view == this || view->m_clips || !isAncestorOf(view) || !view->isVisibleTo(this))
+            continue;
+        const QPoint origin = view->mapTo(this, QPoint(0, 0));
+        const QRect spill = view->spillRect().toAlignedRect().translated(origin);
+        // Most of a long list lies outside what is painted.
+        if (!exposed.intersects(spill))
             continue;
         // Each pixel belongs to the deepest View whose rectangle holds it; an
         // ancestor that clips ends the spill at its edge.
@@ -270,9 +388,7 @@ void View::paintDescendantSpills(QPainter& painter, const QRegion& exposed) {
                 clip &= area;
             }
         }
-        const QPoint origin = view->mapTo(this, QPoint(0, 0));
-        const QRegion region =
-            (QRegion(view->spillRect().toAlignedRect().translated(origin) & clip) - covered) & exposed;
+        const QRegion region = (QRegion(spill & clip) - covered) & exposed;
         if (region.isEmpty() || opacity <= 0)
             continue;
         painter.save();

@@ -65,6 +65,10 @@ public:
     // and any content beyond its rectangle.
     QRectF spillRect() const;
     bool spills() const;
+    // How many times spilling views were looked at, for a widget's event or a
+    // View's paint, since the program started: the work must follow the views
+    // inside the widget, whatever spills elsewhere.
+    static quint64 spillVisitsForTesting();
 
     Appearance effectiveAppearance() const { return Appearances::effective(this); }
     void setAppearance(std::optional<Appearance> appearance) { Appearances::setExplicitAppearance(this, appearance); }
@@ -99,6 +103,8 @@ private:
     void resolveLayerColors();
     void setHovering(bool hovering, const QPointF& position);
     bool windowIsActive() const;
+    // Where the shadow reaches, in the view's coordinates.
+    QRectF shadowBounds() const;
     void paintShadow(QPainter& painter);
     void paintDescendantSpills(QPainter& painter, const QRegion& exposed);
     // Repaints where the spill was last shown and where it lies now.
@@ -123,6 +129,8 @@ private:
     bool m_tracked = false;
     Appearance m_lastAppearance;
     QGraphicsOpacityEffect* m_opacityEffect = nullptr;
+    mutable std::optional<QRectF> m_shadowBounds; // at m_shadowBoundsSize, offset included
+    mutable QSize m_shadowBoundsSize;
     QPointer<QWidget> m_shownWindow;
     QRect m_shownSpill; // in m_shownWindow's coordinates
     // The last shadow drawn, kept while its shape, radius, colour and scale stay.

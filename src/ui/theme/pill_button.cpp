@@ -7,7 +7,6 @@
 #include "ui/theme/theme.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -104,8 +103,7 @@ QFont PillButton::titleFont(Style style, bool compact) {
 }
 
 QSizeF PillButton::intrinsicContentSize() const {
-    const double titleWidth = QFontMetricsF(m_titleLabel->font()).horizontalAdvance(m_titleLabel->text());
-    return intrinsicSize(titleWidth, isIconShown(), m_compact, m_heightMultiplier);
+    return intrinsicSize(m_titleLabel->textSize().width(), isIconShown(), m_compact, m_heightMultiplier);
 }
 
 QSize PillButton::sizeHint() const {
