@@ -167,10 +167,22 @@ struct ChildResult {
     bool ok = false;
 };
 
+// The offscreen platform with a desktop-sized screen: on its own 800 x 800 one
+// the window would open fitted to the screen, not at its default size.
+QString desktopOffscreenPlatform() {
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("screen.json"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(R"({"screens": [{"name": "Bench", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+                   R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    return QStringLiteral("offscreen:configfile=") + path;
+}
+
 ChildResult runChild(const QString& program, const QStringList& args, int timeoutMs = 180000) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), desktopOffscreenPlatform());
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(program, QStringList{QStringLiteral("--child")} + args);
