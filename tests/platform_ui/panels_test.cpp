@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -203,3 +204,28 @@ TEST_F(ChooseExistingPanelTest, ADoubleClickOrDotDotStillMovesBetweenFolders) {
 }
 
 } // namespace
+
+// Thousands of failure lines once made an alert taller than any screen, its
+// OK button out of reach: the alert shows a few, its details hold them all.
+TEST(AlertPanel, AnAlertWithThousandsOfLinesInItsDetailsFitsTheScreen) {
+    QWidget window;
+    window.resize(1000, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList lines;
+    for (int i = 1; i <= 5273; ++i)
+        lines.append(QStringLiteral("Item %1: No such file or directory").arg(i));
+    const QString shown = QStringList(lines.mid(0, 10)).join(QLatin1Char('\n')) + QStringLiteral("\n…and 5,263 more.");
+    Panels::showAlert(&window, QStringLiteral("Some items could not be deleted"), shown, lines.join(QLatin1Char('\n')));
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    EXPECT_EQ(box->detailedText(), lines.join(QLatin1Char('\n')));
+    const QRect screen = box->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(box->frameGeometry()))
+        << testing::PrintToString(box->frameGeometry()) << " in " << testing::PrintToString(screen);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+    box->accept();
+}

@@ -122,8 +122,11 @@ TEST_F(BuildersScreenTest, ANewSearchStartsTheGridAtItsTopAndNewSizesKeepThePlac
     AppStateTestAccess::setItems(*state, many);
     screen->refreshFromState();
     settle();
-    EXPECT_EQ(visibleTexts(cards(screen)[0]).value(0), "200 MB") << "rebuilt";
     EXPECT_EQ(bar->value(), place);
+    // The top cards are made as they come into view, in list order.
+    bar->setValue(0);
+    settle();
+    EXPECT_EQ(visibleTexts(cards(screen)[0]).value(0), "200 MB") << "rebuilt";
 
     state->setSearch("alpha");
     settle();

@@ -5,6 +5,7 @@
 #include "ui/theme/pill_button.h"
 #include "ui/theme/theme.h"
 #include "ui/window/large_file_row_view.h"
+#include "ui/window/lazy_grid.h"
 #include "ui/window/screen_scroll_view.h"
 
 #include <QEnterEvent>
@@ -183,7 +184,7 @@ TEST_F(LargeFilesScreenTest, APickNearTheBottomKeepsTheScrollOffsetAndANewSearch
     AppStateTestAccess::setLargeFiles(*state, manyFiles(30));
     screen->refreshFromState();
     settle();
-    ASSERT_EQ(rows(screen).size(), 30);
+    ASSERT_EQ(screen->findChild<LazyGrid*>()->count(), 30);
     EXPECT_GT(bar->value(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
 
@@ -197,6 +198,44 @@ TEST_F(LargeFilesScreenTest, APickNearTheBottomKeepsTheScrollOffsetAndANewSearch
     state->setSearch("file-");
     settle();
     EXPECT_EQ(bar->value(), 0);
+}
+
+// Rows are made around what is on screen only, so a rebuild of thousands costs
+// what a screenful does; scrolling makes the rest, in list order.
+TEST_F(LargeFilesScreenTest, ALongListMakesTheRowsAroundTheScreenAndScrollingMakesTheRest) {
+    make();
+    AppStateTestAccess::setLargeFiles(*state, manyFiles(2000));
+    LargeFilesScreen* screen = open();
+    const QList<LargeFileItem> files = state->visibleLargeFiles();
+    QScrollBar* bar = screen->scrollView()->verticalScrollBar();
+    const int step = LargeFileRowView::kHeight + 4;
+    auto expectShownRows = [&] {
+        auto* grid = screen->findChild<LazyGrid*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->count(), 2000);
+        const QList<LargeFileRowView*> made = rows(screen);
+        EXPECT_LT(made.size(), 100);
+        int last = -1;
+        for (LargeFileRowView* row : made) {
+            const int index = row->y() / step;
+            SCOPED_TRACE(index);
+            EXPECT_EQ(row->geometry(), QRect(0, index * step, grid->width(), LargeFileRowView::kHeight));
+            EXPECT_EQ(row->file().id, files[index].id);
+            EXPECT_GT(index, last) << "children in list order";
+            last = index;
+        }
+        QWidget* viewport = screen->scrollView()->viewport();
+        const int top = grid->mapFrom(viewport, QPoint(0, 0)).y();
+        for (int y = std::max(0, top); y < top + viewport->height(); y += step)
+            EXPECT_NE(grid->cell(y / step), nullptr) << "a row on screen at " << y;
+    };
+    expectShownRows();
+    bar->setValue(bar->maximum() / 2);
+    settle();
+    expectShownRows();
+    bar->setValue(0);
+    settle();
+    expectShownRows();
 }
 
 TEST_F(LargeFilesScreenTest, QuickLookAsksForThatFilesCard) {

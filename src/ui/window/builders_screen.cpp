@@ -10,43 +10,12 @@
 #include "ui/theme/factories.h"
 #include "ui/theme/icon_badge_view.h"
 #include "ui/theme/theme.h"
+#include "ui/window/lazy_grid.h"
 #include "ui/window/screen_scroll_view.h"
 
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
-
-// Cards in rows of three: equal widths, 14 between them and between rows.
-class CardGrid : public QWidget {
-public:
-    explicit CardGrid(QList<QWidget*> cards) : m_cards(std::move(cards)) {
-        for (QWidget* card : m_cards)
-            card->setParent(this);
-        const int rows = int((m_cards.size() + BuildersScreen::kColumns - 1) / BuildersScreen::kColumns);
-        setFixedHeight(rows * BuildersScreen::kCardHeight + std::max(0, rows - 1) * BuildersScreen::kGap);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        const double width = (double(this->width()) - 2.0 * BuildersScreen::kGap) / BuildersScreen::kColumns;
-        for (qsizetype i = 0; i < m_cards.size(); ++i) {
-            const int row = int(i / BuildersScreen::kColumns);
-            const int column = int(i % BuildersScreen::kColumns);
-            const int left = int(std::round(column * (width + BuildersScreen::kGap)));
-            const int right = int(std::round(column * (width + BuildersScreen::kGap) + width));
-            m_cards[i]->setGeometry(left, row * (BuildersScreen::kCardHeight + BuildersScreen::kGap), right - left,
-                                    BuildersScreen::kCardHeight);
-        }
-    }
-
-private:
-    QList<QWidget*> m_cards;
-};
 
 CardView* makeCard(const CacheItem& item) {
     auto* card = new CardView();
@@ -119,14 +88,13 @@ void BuildersScreen::rebuild() {
                                                         : QStringLiteral("No builder leftovers found yet. Run Rescan."),
                                    13, FontWeight::regular, Theme::Colors::muted()));
     } else {
-        QList<QWidget*> cards;
-        for (const CacheItem& item : items) {
-            CardView* card = makeCard(item);
+        // Cards in rows of three: equal widths, kGap between them and between rows.
+        stack->addWidget(new LazyGrid(m_scroll, items.size(), kColumns, kCardHeight, kGap, [this, items](qsizetype i) {
+            CardView* card = makeCard(items[i]);
             auto* click = new ClickRecognizer(card);
             connect(click, &ClickRecognizer::clicked, this, [this] { openBuildersClean(); });
-            cards.append(card);
-        }
-        stack->addWidget(new CardGrid(cards));
+            return card;
+        }));
     }
     stack->addWidget(makeNote());
     m_scroll->setContent(content);

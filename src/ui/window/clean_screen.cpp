@@ -13,6 +13,7 @@
 #include "ui/window/clean_filter_pill.h"
 #include "ui/window/clean_row_view.h"
 #include "ui/window/inspector_view.h"
+#include "ui/window/lazy_grid.h"
 #include "ui/window/view_removal.h"
 
 #include <QEvent>
@@ -270,12 +271,9 @@ void CleanScreen::placeView(const ListEntry& entry, int width) {
 void CleanScreen::showVisibleEntries() {
     if (!m_listPage || m_entries.isEmpty())
         return;
-    // Views are made for what is on screen and a screenful either side of it,
-    // so a refresh costs the same with ten findings or thousands.
-    const int viewTop = m_scroll->verticalScrollBar()->value();
-    const int viewHeight = std::max(1, m_scroll->viewport()->height());
-    const int from = viewTop - viewHeight;
-    const int to = viewTop + 2 * viewHeight;
+    // Views are made only for the band around what is on screen, so a refresh
+    // costs the same with ten findings or thousands.
+    const auto [from, to] = LazyGrid::madeBand(m_scroll->verticalScrollBar()->value(), m_scroll->viewport()->height());
     auto it = std::lower_bound(m_entries.begin(), m_entries.end(), from,
                                [](const ListEntry& entry, int y) { return entry.top + entry.height < y; });
     for (; it != m_entries.end() && it->top <= to; ++it) {

@@ -8,6 +8,7 @@
 #include "ui/theme/icon_badge_view.h"
 #include "ui/theme/pill_button.h"
 #include "ui/theme/theme.h"
+#include "ui/window/lazy_grid.h"
 #include "ui/window/row_text.h"
 #include "ui/window/screen_scroll_view.h"
 #include "ui/window/view_removal.h"
@@ -17,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -98,55 +98,54 @@ void HistoryScreen::rebuild() {
     auto* content = new QWidget();
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
-    // A Restore button's width, measured once for all the restored cards.
-    std::optional<int> restoreWidth;
-    for (const HistoryEntry& entry : history) {
-        auto* card = new CardView();
-        card->setFixedHeight(kCardHeight);
-
-        IconBadgeView* badge = makeScreenBadge(AppScreen::history, 34);
-
-        QVBoxLayout* text =
-            makeRowText(makeLabel(entry.formattedDate(), 14, FontWeight::semibold, Theme::Colors::text()),
-                        makeLabel(entry.summary, 12.5, FontWeight::regular, Theme::Colors::muted()));
-
-        TextLabel* size = makeLabel(AppFormat::bytes(entry.bytes), 13, FontWeight::semibold, Theme::Colors::text());
-        size->setFixedWidth(size->sizeHint().width());
-
-        QWidget* action = nullptr;
-        if (entry.restored) {
-            // As wide as a Restore button, so the sizes line up across cards.
-            TextLabel* restored = makeLabel(QStringLiteral("Restored"), 12.5, FontWeight::semibold,
-                                            Theme::Colors::muted(), Qt::AlignHCenter);
-            if (!restoreWidth) {
-                PillButton sample(QStringLiteral("Restore"), PillButton::Style::ghost);
-                sample.setCompact(true);
-                restoreWidth = sample.sizeHint().width();
-            }
-            restored->setFixedWidth(std::max(restored->sizeHint().width(), *restoreWidth));
-            action = restored;
-        } else {
-            auto* restore = new PillButton(QStringLiteral("Restore"), PillButton::Style::ghost);
-            restore->setCompact(true);
-            restore->setObjectName(idText(entry.id));
-            restore->setEnabled(!state().isRestoring(entry.id));
-            connect(restore, &PillButton::clicked, this,
-                    [this, identifier = restore->objectName()] { restoreTap(identifier); });
-            action = restore;
-        }
-
-        auto* row = new QHBoxLayout(card);
-        row->setContentsMargins(14, 0, 14, 0);
-        row->setSpacing(0);
-        row->addWidget(badge, 0, Qt::AlignVCenter);
-        row->addSpacing(12);
-        row->addLayout(text, 1);
-        row->addSpacing(12);
-        row->addWidget(size, 0, Qt::AlignVCenter);
-        row->addSpacing(12);
-        row->addWidget(action, 0, Qt::AlignVCenter);
-        stack->addWidget(card);
-    }
+    stack->addWidget(new LazyGrid(m_scroll, history.size(), 1, kCardHeight, 8,
+                                  [this, history](qsizetype i) { return makeCard(history[i]); }));
     m_scroll->setContent(content);
+}
+
+QWidget* HistoryScreen::makeCard(const HistoryEntry& entry) {
+    auto* card = new CardView();
+    card->setFixedHeight(kCardHeight);
+
+    IconBadgeView* badge = makeScreenBadge(AppScreen::history, 34);
+
+    QVBoxLayout* text = makeRowText(makeLabel(entry.formattedDate(), 14, FontWeight::semibold, Theme::Colors::text()),
+                                    makeLabel(entry.summary, 12.5, FontWeight::regular, Theme::Colors::muted()));
+
+    TextLabel* size = makeLabel(AppFormat::bytes(entry.bytes), 13, FontWeight::semibold, Theme::Colors::text());
+    size->setFixedWidth(size->sizeHint().width());
+
+    QWidget* action = nullptr;
+    if (entry.restored) {
+        // As wide as a Restore button, so the sizes line up across cards.
+        TextLabel* restored =
+            makeLabel(QStringLiteral("Restored"), 12.5, FontWeight::semibold, Theme::Colors::muted(), Qt::AlignHCenter);
+        if (!m_restoreWidth) {
+            PillButton sample(QStringLiteral("Restore"), PillButton::Style::ghost);
+            sample.setCompact(true);
+            m_restoreWidth = sample.sizeHint().width();
+        }
+        restored->setFixedWidth(std::max(restored->sizeHint().width(), *m_restoreWidth));
+        action = restored;
+    } else {
+        auto* restore = new PillButton(QStringLiteral("Restore"), PillButton::Style::ghost);
+        restore->setCompact(true);
+        restore->setObjectName(idText(entry.id));
+        restore->setEnabled(!state().isRestoring(entry.id));
+        connect(restore, &PillButton::clicked, this,
+                [this, identifier = restore->objectName()] { restoreTap(identifier); });
+        action = restore;
+    }
+
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 0, 14, 0);
+    row->setSpacing(0);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
+    row->addSpacing(12);
+    row->addLayout(text, 1);
+    row->addSpacing(12);
+    row->addWidget(size, 0, Qt::AlignVCenter);
+    row->addSpacing(12);
+    row->addWidget(action, 0, Qt::AlignVCenter);
+    return card;
 }

@@ -2,6 +2,9 @@
 
 #include "ui/window/screen_view.h"
 
+#include <optional>
+
+struct HistoryEntry;
 class ScreenScrollView;
 
 // The recorded removals, newest first: one card each with its date, summary,
@@ -31,7 +34,10 @@ protected:
 
 private:
     void placeEmptyState();
+    QWidget* makeCard(const HistoryEntry& entry);
 
     ScreenScrollView* m_scroll = nullptr;
     QWidget* m_empty = nullptr;
+    // A Restore button's width, measured once for all the restored cards.
+    std::optional<int> m_restoreWidth;
 };

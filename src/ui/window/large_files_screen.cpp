@@ -5,6 +5,7 @@
 #include "ui/theme/factories.h"
 #include "ui/theme/theme.h"
 #include "ui/window/large_file_row_view.h"
+#include "ui/window/lazy_grid.h"
 #include "ui/window/screen_scroll_view.h"
 
 #include <QStringList>
@@ -74,8 +75,8 @@ void LargeFilesScreen::rebuild() {
 
     const QList<LargeFileItem> files = s.visibleLargeFiles();
     if (!files.isEmpty()) {
-        for (const LargeFileItem& file : files)
-            stack->addWidget(new LargeFileRowView(file, s));
+        stack->addWidget(new LazyGrid(m_scroll, files.size(), 1, LargeFileRowView::kHeight, stack->spacing(),
+                                      [files, &s](qsizetype i) { return new LargeFileRowView(files[i], s); }));
     } else if (s.isScanning()) {
         stack->addWidget(
             emptyState(QStringLiteral("Scanning…"), QStringLiteral("Large files appear here when the scan finishes.")));
