@@ -87,11 +87,13 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::placeWindow() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
     const int menuBar = m_window->menuBar()->sizeHint().height();
     const QSize preferred(MainViewController::contentWidth, MainViewController::contentHeight + menuBar);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        m_window->resize(preferred); // nowhere to fit it yet
+        return;
+    }
     const QSize minimum(MainViewController::minimumContentWidth, MainViewController::minimumContentHeight + menuBar);
     const QRect available = screen->availableGeometry();
     const auto frameOf = [this] {
