@@ -1,7 +1,7 @@
 // AppState's own bookkeeping: the fields the window reads, the derived lists,
 // the user actions and the main-thread half of every long operation. What has
 // logic of its own lives in its own type (CombinedScan, RemovalHistory,
-// TrashRestore, FindingRemoval, LargeFileRemoval, ScanCacheStore, ListQueries,
+// TrashRestore, FindingRemoval, LargeFileRemoval, StoredScan, ListQueries,
 // MapShaping); what stays is a short step for each member of an interface of
 // some fifty, which is why this file runs past 450 lines.
 #include "app/app_state.h"
@@ -10,7 +10,6 @@
 #include "app/finding_removal.h"
 #include "app/large_file_removal.h"
 #include "app/notifications.h"
-#include "app/scan_cache_store.h"
 #include "app/settings_store.h"
 #include "app/stored_document.h"
 #include "app/trash_restore.h"
@@ -19,6 +18,7 @@
 #include "engine/map_shaping.h"
 #include "platform/dispatch.h"
 #include "platform/file_services.h"
+#include "platform/user_defaults.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -190,7 +190,7 @@ void AppState::showSheet(SheetKind kind) { Notifications::postShowSheet(kind); }
 void AppState::showQuickLook(const LargeFileItem& file) { Notifications::postQuickLook(file.id); }
 
 void AppState::protectPath(const QString& path) {
-    SettingsStore::update([&path](AppSettings& s) { s.addProtectedPath(path); });
+    const bool failureTold = SettingsStore::update([&path](AppSettings& s) { s.addProtectedPath(path); });
     const auto found =
         std::find_if(m_items.begin(), m_items.end(), [&path](const CacheItem& item) { return item.path == path; });
     if (found != m_items.end()) {
@@ -198,7 +198,9 @@ void AppState::protectPath(const QString& path) {
         m_selected.remove(id);
         m_items.removeIf([&id](const CacheItem& item) { return item.id == id; });
     }
-    showToast(QStringLiteral("Protected. Duskmere will skip it from now on."));
+    // A save failure just told stands in for the message.
+    if (!failureTold)
+        showToast(QStringLiteral("Protected. Duskmere will skip it from now on."));
     post();
 }
 
@@ -224,9 +226,15 @@ void AppState::saveHistory() { m_removals.save(); }
 
 void AppState::saveScanCache() { storeScanCache(m_services.now()); }
 
+void AppState::saveLoadedList() {
+    // A scan begun meanwhile has emptied the other lists; its end saves them all.
+    if (m_storedScan.listsComplete())
+        saveScanCache();
+}
+
 void AppState::resaveScanCache() {
-    if (m_scanCacheSavedAt && !m_scan.isScanning())
-        storeScanCache(*m_scanCacheSavedAt);
+    if (const std::optional<QDateTime> savedAt = m_storedScan.resaveDate())
+        storeScanCache(*savedAt);
 }
 
 void AppState::storeScanCache(const QDateTime& savedAt) {
@@ -240,28 +248,16 @@ void AppState::storeScanCache(const QDateTime& savedAt) {
     cache.diskTotal = m_disk.total;
     cache.diskUsed = m_disk.used;
     cache.diskFree = m_disk.free;
-    ScanCacheStore::save(scanCacheKey, cache);
-    m_scanCacheSavedAt = savedAt;
+    m_storedScan.save(cache);
 }
 
 void AppState::loadScanCache() {
-    const std::optional<ScanCache> cache = ScanCacheStore::load(scanCacheKey, m_services.now(), scanCacheMaxAge);
+    // A path the user protected after that scan must not come back picked.
+    const std::optional<ScanCache> cache = m_storedScan.load(m_services.now(), protectedPaths());
     if (!cache)
         return;
-
-    m_scanCacheSavedAt = cache->savedAt;
-    // A path the user protected after that scan must not come back picked, and
-    // what has gone since (to the Trash, say) is not offered again. A link is
-    // an item of its own, wherever it leads.
-    const NeverTouch::ProtectedPaths protectedSet = protectedPaths();
-    m_items.clear();
-    for (const CacheItem& item : cache->items)
-        if (!protectedSet.contains(item.path) && FileServices::itemExists(item.path))
-            m_items.append(item);
-    m_largeFiles.clear();
-    for (const LargeFileItem& file : cache->largeFiles)
-        if (FileServices::itemExists(file.fullPath))
-            m_largeFiles.append(file);
+    m_items = cache->items;
+    m_largeFiles = cache->largeFiles;
     m_apps = cache->apps;
     // The stored scan cannot tell a list found empty from one never looked
     // for; the loaders look again for an empty list when its screen opens.
@@ -336,6 +332,7 @@ void AppState::startScan() {
     m_largeFiles.clear();
     m_largeFilesLoaded = false;
     m_largeFileSelection.clear();
+    m_storedScan.listsEmptied();
     m_scanProgress = ScanProgress{0, QStringLiteral("Starting scan…"), 0, 0, std::nullopt};
     m_disk = m_services.currentDisk();
     m_scan.begin();
@@ -370,7 +367,7 @@ void AppState::ensureLargeFiles() {
             state.m_largeFiles = files;
             state.m_largeFilesLoaded = true;
             state.m_isScanningLargeFiles = false;
-            state.saveScanCache();
+            state.saveLoadedList();
             state.post();
         };
     });
@@ -389,7 +386,7 @@ void AppState::ensureApps(bool force) {
             state.m_apps = apps;
             state.m_appsLoaded = true;
             state.m_isScanningApps = false;
-            state.saveScanCache();
+            state.saveLoadedList();
             state.post();
         };
     });
@@ -650,4 +647,9 @@ void AppState::stopForQuit() {
     // Their results will be dropped; the loads count as ended.
     m_isScanningLargeFiles = false;
     m_isScanningApps = false;
+}
+
+void AppState::saveUnsavedForQuit() {
+    if (const std::optional<QString> reason = UserDefaults::standard().flush())
+        qWarning("AppState: quitting with changes the preferences could not take: %s", qPrintable(*reason));
 }

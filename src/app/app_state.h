@@ -5,6 +5,7 @@
 #include "app/combined_scan.h"
 #include "app/removal_history.h"
 #include "app/sheet_kind.h"
+#include "app/stored_scan.h"
 #include "engine/app_leftover.h"
 #include "engine/app_screen.h"
 #include "engine/cache_item.h"
@@ -191,6 +192,10 @@ public:
     // afterwards.
     void stopForQuit();
     bool isStoppingForQuit() const { return m_quit.stop_requested(); }
+    // The quit's last step, once nothing moves any more: one more try to
+    // store what the preferences refused in this run (a settings change or
+    // the history the disk had no room for).
+    void saveUnsavedForQuit();
 
 private:
     friend class AppStateTestAccess;
@@ -209,11 +214,13 @@ private:
     void finishRestore(const HistoryEntry& entry, const TrashRestore::Outcome& outcome,
                        const std::optional<QHash<QString, qint64>>& knownBytes);
     void storeScanCache(const QDateTime& savedAt);
+    // After an on-demand list load: the lists are saved now.
+    void saveLoadedList();
     // After something moved to or from the Trash: the stored scan is saved
     // again from the current lists, under the date it already has, so a
     // relaunch never offers what is in the Trash and the 48 hours still count
-    // from its scan. With no stored scan of this run, or while a scan has
-    // emptied the lists, nothing is written.
+    // from its scan. With no stored scan of this run, or once a scan has
+    // emptied the lists (also one a quit stopped), nothing is written.
     void resaveScanCache();
     void finishLargeFileRemoval(const LargeFileRemoval& removal, const std::optional<QString>& error,
                                 const RemovalCompletion& completion);
@@ -247,8 +254,7 @@ private:
     bool m_largeFilesLoaded = false;
     bool m_appsLoaded = false;
     int m_largeFileRemovals = 0; // in flight
-    // When the stored scan loaded or last saved in this run was made.
-    std::optional<QDateTime> m_scanCacheSavedAt;
+    StoredScan m_storedScan{scanCacheKey, scanCacheMaxAge};
     // Requested once, when the application is about to quit.
     std::stop_source m_quit;
 

@@ -1,6 +1,7 @@
 #include "app/settings_store.h"
 
 #include "app/notifications.h"
+#include "engine/app_format.h"
 #include "platform/user_defaults.h"
 
 #include <optional>
@@ -10,6 +11,8 @@ namespace {
 // The store lives on the main thread, like the state and the sheets that use
 // it; background work gets copies of the values it needs.
 std::optional<AppSettings> cached;
+// The last save failed and the user has been told.
+bool saveFailing = false;
 
 AppSettings& loaded() {
     if (!cached) {
@@ -30,18 +33,28 @@ namespace SettingsStore {
 
 AppSettings current() { return loaded(); }
 
-void update(const std::function<void(AppSettings&)>& edit) {
+bool update(const std::function<void(AppSettings&)>& edit) {
     edit(loaded());
-    save();
+    const std::optional<QString> failure = save();
+    const bool tell = failure && !saveFailing;
+    saveFailing = failure.has_value();
     Notifications::postSettingsChanged();
+    if (tell)
+        Notifications::postToast(AppFormat::withReason(QStringLiteral("Couldn’t save the settings: "), *failure));
+    return tell;
 }
 
-void completeOnboarding() {
-    update([](AppSettings& s) { s.onboardingComplete = true; });
+bool completeOnboarding() {
+    return update([](AppSettings& s) { s.onboardingComplete = true; });
 }
 
-void save() { UserDefaults::standard().setData(QLatin1String(preferenceKey), loaded().encode()); }
+std::optional<QString> save() {
+    return UserDefaults::standard().setData(QLatin1String(preferenceKey), loaded().encode());
+}
 
-void resetForTesting() { cached.reset(); }
+void resetForTesting() {
+    cached.reset();
+    saveFailing = false;
+}
 
 } // namespace SettingsStore

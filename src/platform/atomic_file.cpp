@@ -1,10 +1,13 @@
 #include "platform/atomic_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,9 +29,14 @@ QString finalPath(const QString& path) {
     return info.isSymLink() ? path : info.filePath();
 }
 
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr qsizetype kSuffixLength = 6;
+
+// The temporary name of a write to the file `name`, less its random suffix.
+QByteArray temporaryStem(const QByteArray& name) { return '.' + name.left(kNameStem) + '.'; }
+
 QByteArray randomSuffix() {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray suffix(6, '\0');
+    QByteArray suffix(kSuffixLength, '\0');
     for (char& c : suffix)
         c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
     return suffix;
@@ -37,7 +45,7 @@ QByteArray randomSuffix() {
 // A new file in `folderFd`, created exclusively; -1 and errno set when none can be.
 int createTemporary(int folderFd, const QByteArray& name, mode_t mode, QByteArray& created) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        created = '.' + name.left(kNameStem) + '.' + randomSuffix();
+        created = temporaryStem(name) + randomSuffix();
         const int fd =
             ::openat(folderFd, created.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0 || errno != EEXIST)
@@ -124,6 +132,26 @@ std::optional<QString> write(const QString& path, const QByteArray& bytes) {
     if (error != 0)
         return qt_error_string(error);
     return std::nullopt;
+}
+
+QStringList leftovers(const QString& path) {
+    const QFileInfo target(finalPath(path));
+    const QByteArray stem = temporaryStem(QFile::encodeName(target.fileName()));
+    const QDir folder = target.absoluteDir();
+    QStringList found;
+    for (const QString& entry : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        const QByteArray name = QFile::encodeName(entry);
+        const QByteArray suffix = name.mid(stem.size());
+        const bool named = name.startsWith(stem) && suffix.size() == kSuffixLength &&
+                           std::all_of(suffix.begin(), suffix.end(),
+                                       [](char c) { return std::memchr(kLetters, c, sizeof kLetters - 1); });
+        // Only a write's own file: never a link or a folder someone named alike.
+        struct stat info;
+        if (named && ::lstat(QFile::encodeName(folder.filePath(entry)).constData(), &info) == 0 &&
+            S_ISREG(info.st_mode))
+            found.append(folder.filePath(entry));
+    }
+    return found;
 }
 
 } // namespace AtomicFile

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,12 @@ namespace AtomicFile {
 // is left behind. The one failure after the new file is in place is a folder
 // that could not be flushed to disk (a failing disk): that too is reported.
 std::optional<QString> write(const QString& path, const QByteArray& bytes);
+
+// The temporary files that writes to `path` left in its folder when they
+// were cut short (a crash or a power cut between a file's creation and its
+// rename). Only writes that have ended leave these, so while one may still be
+// under way its caller must hold whatever lock the writers of `path` share.
+QStringList leftovers(const QString& path);
 
 // Writes all of `bytes` to `fd`, flushes them to disk and closes `fd` (also
 // on failure). Returns 0, or the errno value of the first step that failed.

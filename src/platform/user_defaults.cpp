@@ -161,8 +161,19 @@ QString UserDefaults::standardFilePath() {
 }
 
 UserDefaults::UserDefaults(const QString& filePath) : m_filePath(filePath) {
+    removeInterruptedWrites();
     std::lock_guard lock(m_mutex);
     refreshLocked();
+}
+
+void UserDefaults::removeInterruptedWrites() const {
+    if (AtomicFile::leftovers(m_filePath).isEmpty())
+        return;
+    // Another process's write may be between its temporary file and the rename.
+    const WriterLock writers(m_filePath);
+    for (const QString& leftover : AtomicFile::leftovers(m_filePath))
+        if (::unlink(QFile::encodeName(leftover).constData()) != 0 && errno != ENOENT)
+            qWarning("UserDefaults: cannot remove %s: %s", qPrintable(leftover), qPrintable(qt_error_string(errno)));
 }
 
 void UserDefaults::refreshLocked() const {
@@ -197,6 +208,17 @@ std::optional<QString> UserDefaults::store(const QString& key, const Change& ent
     // carries it along with its own.
     m_unsaved.insert(key, entry);
     applyChanges(m_unsaved, m_values);
+    return writeUnsavedLocked();
+}
+
+std::optional<QString> UserDefaults::flush() {
+    std::lock_guard lock(m_mutex);
+    if (m_unsaved.isEmpty())
+        return std::nullopt;
+    return writeUnsavedLocked();
+}
+
+std::optional<QString> UserDefaults::writeUnsavedLocked() {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     const WriterLock writers(m_filePath);
     FileContents current = readValues(m_filePath);

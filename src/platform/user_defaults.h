@@ -27,7 +27,9 @@
 //
 // Each change returns the system's reason when the file could not be written
 // (a full disk); the file then stays as it was. Memory keeps every change the
-// file has not taken, and the next write carries them all.
+// file has not taken, and the next write carries them all. A temporary file
+// that a write cut short by a crash left beside the file is removed when the
+// next store of that file is made.
 //
 // Threading: every member is thread-safe; one mutex guards the values and
 // the file.
@@ -57,6 +59,9 @@ public:
     std::optional<QString> setDouble(const QString& key, double value);
 
     std::optional<QString> remove(const QString& key);
+    // Writes the changes the file has not taken yet; the system's reason when
+    // it still cannot. With nothing left to write, writes nothing.
+    std::optional<QString> flush();
     // Whether anything is stored under `key`, of whatever kind.
     bool contains(const QString& key) const;
     // What is stored under `key` exactly as the file holds it (compact JSON),
@@ -77,6 +82,9 @@ private:
     using Change = std::optional<QJsonValue>;
 
     std::optional<QString> store(const QString& key, const Change& entry);
+    std::optional<QString> writeUnsavedLocked();
+    // Temporary files of writes cut short by a crash, which nothing else removes.
+    void removeInterruptedWrites() const;
     void refreshLocked() const;
 
     const QString m_filePath;

@@ -224,7 +224,7 @@ TEST_F(CleanupTest, AHistoryTheDiskRefusesIsToldOnceAndSavedByTheNextChange) {
         clean();
     }
     EXPECT_EQ(spy.toasts(), QStringList({"Moved " + AppFormat::bytes(3000) + " to the Trash.", told,
-                                         "Protected. Duskmere will skip it from now on.",
+                                         "Couldn’t save the settings: File too large.",
                                          "Moved " + AppFormat::bytes(2000) + " to the Trash."}));
     EXPECT_EQ(contents(file), stored);
     ASSERT_EQ(state->history().size(), 2);

@@ -1,6 +1,8 @@
 #include "app/app_state_fixture.h"
 #include "engine/scan_cache.h"
+#include "support/child_process.h"
 #include "support/files.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -310,6 +312,85 @@ TEST_F(PersistenceTest, WithoutAStoredScanOfThisRunAMoveWritesNone) {
         state.reset();
         UserDefaults::standard().remove(AppState::historyKey);
     }
+}
+
+// A restore outlives a rescan that a quit then stops: the scan had emptied
+// the lists, so the restore's end must not store them as the last scan.
+TEST_F(PersistenceTest, AQuitAfterARescanKeepsTheStoredScanFromTheListsTheRescanEmptied) {
+    store(cacheSavedSecondsAgo(60));
+    auto restoreHeld = std::make_shared<Latch>();
+    services.restoreFromTrash = heldBy(restoreHeld, services.restoreFromTrash);
+    make();
+    ASSERT_EQ(state->items().size(), 3);
+    A::setSelected(*state, {state->items().at(0).id});
+    bool cleaned = false;
+    state->performCleanup(true, [&cleaned] { cleaned = true; });
+    ASSERT_TRUE(testing_support::waitUntil([&cleaned] { return cleaned; }));
+
+    state->undoLastCleanup();
+    ASSERT_TRUE(state->hasRemovalInFlight());
+    state->startScan();
+    ASSERT_TRUE(state->isScanning());
+    state->stopForQuit();
+    ASSERT_FALSE(state->isScanning());
+    restoreHeld->open();
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->hasRemovalInFlight(); }));
+
+    const std::optional<ScanCache> saved =
+        decodeScanCacheDocument(UserDefaults::standard().data(AppState::scanCacheKey).value_or(QByteArray()));
+    ASSERT_TRUE(saved);
+    QStringList items;
+    for (const CacheItem& item : saved->items)
+        items.append(item.name);
+    EXPECT_EQ(items, QStringList({"Backups", "Slack"}));
+    ASSERT_EQ(saved->largeFiles.size(), 1);
+    EXPECT_EQ(saved->largeFiles.at(0).name, "a.mov");
+}
+
+// The disk is full: Never touch keeps the path for this run and says that the
+// settings could not be saved, once for the run of failures; the next change
+// that fits stores every path.
+TEST_F(PersistenceTest, ASettingsChangeTheFullDiskRefusesIsToldAndGoesWithTheNextSave) {
+    const QString file = UserDefaults::standardFilePath();
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString first = home.makeDir(".cache/first");
+    const QString second = home.makeDir(".cache/second");
+    const std::optional<int> exit = testing_support::runInChild([&] {
+        if (!testing_support::mountPrivateTmpfs(folder, 64 * 1024))
+            return testing_support::kChildCannotRun;
+        testing_support::ChildChecks checks;
+        UserDefaults::resetStandardForTesting();
+        SettingsStore::update([](AppSettings& s) { s.largeFileMinMB = 1000; });
+        make();
+        A::setItems(*state, {finding("First", 10, CacheSafety::safe, CacheCategory::apps, first),
+                             finding("Second", 10, CacheSafety::safe, CacheCategory::apps, second)});
+        const QByteArray before = testing_support::readFile(file);
+        checks.expect(!before.isEmpty() && testing_support::fillUp(folder), "filling up");
+        spy.clear();
+
+        state->protectPath(first);
+        checks.expect(testing_support::readFile(file) == before, "the preferences file changed");
+        checks.expect(spy.toasts() == QStringList({"Couldn’t save the settings: No space left on device."}),
+                      "toasts: " + spy.toasts().join(" | "));
+        checks.expect(state->items().size() == 1 && SettingsStore::current().protectedPaths == QStringList({first}),
+                      "the path is not protected in this run");
+        state->protectPath(second);
+        checks.expect(spy.toasts().last() == "Protected. Duskmere will skip it from now on.",
+                      "told twice in one run of failures: " + spy.toasts().last());
+
+        checks.expect(QFile::remove(folder + "/filler"), "removing the filler");
+        checks.expect(!SettingsStore::update([](AppSettings& s) { s.scanBackups = false; }), "the change with room");
+        const std::optional<AppSettings> saved =
+            AppSettings::decode(UserDefaults(file).data(SettingsStore::preferenceKey).value_or(QByteArray()));
+        checks.expect(saved && saved->protectedPaths == QStringList({first, second}) && !saved->scanBackups &&
+                          saved->largeFileMinMB == 1000,
+                      "saved: " + QString::fromUtf8(
+                                      UserDefaults(file).storedForm(SettingsStore::preferenceKey).value_or("nothing")));
+        return checks.exitCode();
+    });
+    if (exit == testing_support::kChildCannotRun)
+        GTEST_SKIP() << "no private tmpfs can be mounted here";
+    EXPECT_EQ(exit, 0);
 }
 
 TEST_F(PersistenceTest, NoMapIsSavedAsAnEmptyList) {

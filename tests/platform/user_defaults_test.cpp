@@ -298,6 +298,47 @@ TEST_F(UserDefaultsTest, AFullDiskLeavesThePreviousFileWhole) {
     EXPECT_EQ(exit, 0);
 }
 
+// A crash between a write's temporary file and its rename leaves that file
+// beside the preferences; the next store of them removes it, and only it.
+TEST_F(UserDefaultsTest, TemporaryFilesOfAnInterruptedWriteGoAtTheNextStart) {
+    UserDefaults(path).setInteger("kept", 1);
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QStringList leftovers = {".preferences.json.Ab3xY9", ".preferences.json.000000"};
+    const QStringList others = {".preferences.json.Ab3xY", ".preferences.json.Ab3xY90", ".preferences.json.Ab-xY9",
+                                "preferences.json.Ab3xY9", ".other.json.Ab3xY9",        "preferences.json.lock"};
+    for (const QString& name : leftovers + others)
+        testing_support::writeFile(folder.filePath(name), "{\"half\":");
+    ASSERT_TRUE(QFile::link(folder.filePath("elsewhere"), folder.filePath(".preferences.json.L1nk00")));
+
+    const UserDefaults reopened(path);
+    EXPECT_EQ(reopened.integer("kept"), 1);
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(name))) << name.toStdString();
+    for (const QString& name : others + QStringList{".preferences.json.L1nk00"})
+        EXPECT_TRUE(QFileInfo(folder.filePath(name)).isSymLink() || QFileInfo::exists(folder.filePath(name)))
+            << name.toStdString();
+}
+
+// Quitting tries once more to store what the disk refused; with nothing
+// refused it writes nothing.
+TEST_F(UserDefaultsTest, FlushWritesOnlyWhatTheFileHasNotTaken) {
+    UserDefaults defaults(path);
+    defaults.setData("settings", "before");
+    const QByteArray stored = readFile(path);
+    {
+        const testing_support::FileSizeLimit limit(stored.size());
+        EXPECT_EQ(defaults.setData("settings", QByteArray(500, 's')), QString("File too large"));
+        EXPECT_EQ(defaults.flush(), QString("File too large"));
+    }
+    EXPECT_EQ(readFile(path), stored);
+    EXPECT_EQ(defaults.flush(), std::nullopt);
+    EXPECT_EQ(UserDefaults(path).data("settings"), QByteArray(500, 's'));
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(defaults.flush(), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 // Changes the file refused stay in memory, also when another writer replaces
 // the file meanwhile, and go to the file with the next change that fits.
 TEST_F(UserDefaultsTest, ChangesTheFileRefusedGoWithTheNextWrite) {

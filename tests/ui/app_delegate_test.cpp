@@ -1,4 +1,6 @@
 #include "delegate_fixture.h"
+#include "support/files.h"
+#include "support/full_disk.h"
 #include "support/offscreen_screen.h"
 
 #include "engine/app_format.h"
@@ -286,6 +288,26 @@ TEST_F(DelegateTest, QuitAndClosingTheWindowQuitAtOnceWhenNothingMoves) {
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(delegate->window()->isVisible());
     EXPECT_FALSE(delegate->isQuitPending());
+}
+
+// A never-touch path the full disk refused is stored by the quit, once there is room.
+TEST_F(DelegateTest, QuittingStoresASettingsChangeTheDiskRefused) {
+    launch();
+    const QString file = UserDefaults::standardFilePath();
+    const QString path = home.makeDir(".cache/keep");
+    const QByteArray stored = testing_support::readFile(file);
+    ASSERT_FALSE(stored.isEmpty());
+    {
+        const testing_support::FileSizeLimit full(stored.size());
+        state->protectPath(path);
+    }
+    EXPECT_EQ(testing_support::readFile(file), stored);
+    delegate->menu()->quitAction()->trigger();
+    EXPECT_EQ(quits, 1);
+    const std::optional<AppSettings> saved =
+        AppSettings::decode(UserDefaults(file).data(SettingsStore::preferenceKey).value_or(QByteArray()));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->protectedPaths, QStringList({path}));
 }
 
 TEST_F(DelegateTest, TheWindowsCloseButtonQuits) {

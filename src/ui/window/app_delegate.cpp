@@ -138,6 +138,7 @@ bool AppDelegate::windowShouldClose() {
         return false;
     m_quitting = true;
     endOpenSheets();
+    m_state.saveUnsavedForQuit();
     m_quit();
     return true;
 }
@@ -167,5 +168,6 @@ void AppDelegate::finishQuit() {
     endOpenSheets();
     if (m_window)
         m_window->close();
+    m_state.saveUnsavedForQuit();
     m_quit();
 }
