@@ -347,6 +347,30 @@ TEST_F(PersistenceTest, AQuitAfterARescanKeepsTheStoredScanFromTheListsTheRescan
     EXPECT_EQ(saved->largeFiles.at(0).name, "a.mov");
 }
 
+// A list load that ends after a rescan began stores nothing: the rescan has
+// emptied the other lists, and its own end stores them all.
+TEST_F(PersistenceTest, AListLoadEndingDuringARescanLeavesTheStoredScanAsItWas) {
+    ScanCache cache = cacheSavedSecondsAgo(60);
+    cache.largeFiles.clear();
+    store(cache);
+    const QByteArray stored = *UserDefaults::standard().data(AppState::scanCacheKey);
+    auto loadHeld = std::make_shared<Latch>();
+    auto scanHeld = std::make_shared<Latch>();
+    services.scanLargeFiles = heldBy(loadHeld, services.scanLargeFiles);
+    services.scanCaches = heldBy(scanHeld, services.scanCaches);
+    world->largeFiles = {LargeFileItem{QUuid::createUuid(), "b.mov", "~", home.writeFile("b.mov", 90), 90, "", ""}};
+    make();
+    state->ensureLargeFiles();
+    state->startScan();
+    loadHeld->open();
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanningLargeFiles(); }));
+    EXPECT_EQ(UserDefaults::standard().data(AppState::scanCacheKey), stored);
+
+    scanHeld->open();
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !state->isScanning(); }));
+    EXPECT_NE(UserDefaults::standard().data(AppState::scanCacheKey), stored);
+}
+
 // The disk is full: Never touch keeps the path for this run and says that the
 // settings could not be saved, once for the run of failures; the next change
 // that fits stores every path.
