@@ -38,6 +38,11 @@ Result run(const QString& program, const QStringList& arguments, std::optional<d
         result.stopped = true;
         return result;
     }
+    // Started now, the child would only race the passed deadline to its end.
+    if (deadlineSeconds && !(*deadlineSeconds > 0)) {
+        result.timedOut = true;
+        return result;
+    }
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -50,11 +55,8 @@ Result run(const QString& program, const QStringList& arguments, std::optional<d
     result.started = true;
 
     QDeadlineTimer deadline(QDeadlineTimer::Forever);
-    if (deadlineSeconds) {
-        const double seconds = std::isnan(*deadlineSeconds) ? 0.0 : std::max(0.0, *deadlineSeconds);
-        if (seconds < kLongestDeadlineSeconds)
-            deadline = QDeadlineTimer(std::chrono::nanoseconds(std::llround(seconds * 1e9)));
-    }
+    if (deadlineSeconds && *deadlineSeconds < kLongestDeadlineSeconds)
+        deadline = QDeadlineTimer(std::chrono::nanoseconds(std::llround(*deadlineSeconds * 1e9)));
 
     while (process.state() != QProcess::NotRunning) {
         if (stop.stop_requested()) {

@@ -12,7 +12,7 @@ namespace Process {
 
 struct Result {
     bool started = false;  // false: the program could not be started at all
-    bool timedOut = false; // the deadline passed and the child was stopped
+    bool timedOut = false; // the deadline passed and the child was stopped, or never started
     bool stopped = false;  // `stop` was requested and the child was stopped
     int exitCode = -1;     // -1 when the child did not end normally
     QByteArray standardOutput;
@@ -24,6 +24,7 @@ struct Result {
 // discarded. At the deadline the child is asked to terminate, then killed,
 // and the output printed so far is kept. A request on `stop` ends the child
 // the same way within one polling step; once requested, nothing is started.
+// Nor is anything started for a deadline of zero or less: it has passed.
 // Either way the child has ended and been reaped when this returns.
 Result run(const QString& program, const QStringList& arguments, std::optional<double> deadlineSeconds = std::nullopt,
            std::stop_token stop = {});

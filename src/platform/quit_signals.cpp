@@ -23,6 +23,9 @@ std::atomic<int> g_writeEnd{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "read inside a signal handler");
 
 std::array<struct sigaction, kSignals.size()> g_earlier{};
+// A signal ignored when the process started (nohup, a shell's background job)
+// keeps being ignored: the user asked for the program to outlive it.
+std::array<bool, kSignals.size()> g_replaced{};
 bool g_installed = false;
 
 void onSignal(int number) {
@@ -84,7 +87,8 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
         sigaddset(&action.sa_mask, number);
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &action, &g_earlier[i]);
+        g_replaced[i] = ::sigaction(kSignals[i], nullptr, &g_earlier[i]) == 0 && g_earlier[i].sa_handler != SIG_IGN &&
+                        ::sigaction(kSignals[i], &action, nullptr) == 0;
     g_installed = true;
 
     m_notifier = new QSocketNotifier(g_readEnd, QSocketNotifier::Read, this);
@@ -96,7 +100,9 @@ QuitSignals::~QuitSignals() {
     if (!m_watching)
         return;
     for (size_t i = 0; i < kSignals.size(); ++i)
-        ::sigaction(kSignals[i], &g_earlier[i], nullptr);
+        if (g_replaced[i])
+            ::sigaction(kSignals[i], &g_earlier[i], nullptr);
+    g_replaced = {};
     g_installed = false;
 }
 

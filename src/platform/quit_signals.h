@@ -8,6 +8,8 @@ class QSocketNotifier;
 // terminal) into quitRequested() on the thread that made this object, so the
 // application can end as it ends for Quit. The handler only writes the signal's
 // number to a pipe that a socket notifier watches; nothing else runs inside it.
+// A signal already ignored (a start under nohup, a shell's background job)
+// stays ignored, so closing the terminal does not end such a program.
 //
 // While the object lives, a further signal is one more request and never ends
 // the process at once: the quit in progress is not cut off half-way. At most

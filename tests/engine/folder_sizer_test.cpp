@@ -40,18 +40,18 @@ TEST(FolderSizer, MeasuresAllocatedSpaceOfARealTree) {
     home.writeFile("tree/small.txt", 10);
     home.writeFile("tree/inner/medium.bin", 5000);
     home.writeFile("tree/inner/deeper/large.bin", 2 * 1000 * 1000);
-    const qint64 size = FolderSizer::bytes(home.file("tree"));
+    const qint64 size = FolderSizer::bytes(home.file("tree"), 30.0);
     EXPECT_EQ(size % 1024, 0);
     // Each file takes whole blocks, and the folders themselves take a few more.
     EXPECT_GE(size, 2 * 1000 * 1000 + 5000 + 10);
     EXPECT_LT(size, 2 * 1000 * 1000 + 256 * 1024);
-    EXPECT_GE(FolderSizer::bytes(home.file("tree/small.txt")), 1024);
+    EXPECT_GE(FolderSizer::bytes(home.file("tree/small.txt"), 30.0), 1024);
 }
 
 TEST(FolderSizer, PathIsOneArgumentNeverAShellText) {
     testing_support::TempHome home;
     const QString odd = home.writeFile("odd $(touch pwned); name 'x'/file.bin", 300 * 1000);
-    EXPECT_GE(FolderSizer::bytes(QFileInfo(odd).path()), 300 * 1000);
+    EXPECT_GE(FolderSizer::bytes(QFileInfo(odd).path(), 30.0), 300 * 1000);
     EXPECT_FALSE(QFile::exists(home.file("pwned")));
     EXPECT_FALSE(QFile::exists(QDir::currentPath() + "/pwned"));
 }
@@ -67,7 +67,8 @@ TEST(FolderSizer, PassedDeadlineOrAStopRequestGivesZero) {
     for (int i = 0; i < 2000; ++i)
         home.writeFile(QStringLiteral("many/%1/f").arg(i % 50) + QString::number(i), 1);
     ASSERT_GT(FolderSizer::bytes(home.file("many"), 30.0), 0);
-    EXPECT_EQ(FolderSizer::bytes(home.file("many"), 0.001), 0);
+    // A deadline passed already: a short one would race the tool on a busy machine.
+    EXPECT_EQ(FolderSizer::bytes(home.file("many"), 0.0), 0);
     std::stop_source stopped; // the application is quitting
     stopped.request_stop();
     EXPECT_EQ(FolderSizer::bytes(home.file("many"), 30.0, stopped.get_token()), 0);
@@ -82,16 +83,16 @@ TEST(FolderSizer, TotalOfManyItems) {
     qint64 each = 0;
     for (int i = 0; i < 210; ++i) {
         paths << home.writeFile(QStringLiteral("items/%1 item").arg(i), 5000);
-        each += FolderSizer::bytes(paths.last());
+        each += FolderSizer::bytes(paths.last(), 30.0);
     }
     paths << home.writeFile("tree/inner/deeper/large.bin", 2 * 1000 * 1000);
-    each += FolderSizer::bytes(home.file("tree"));
+    each += FolderSizer::bytes(home.file("tree"), 30.0);
     paths.last() = home.file("tree");
     EXPECT_EQ(FolderSizer::totalBytes(paths, 30.0), each);
     EXPECT_EQ(FolderSizer::totalBytes(paths + QStringList{home.file("gone"), "-x"}, 30.0), each);
     EXPECT_EQ(FolderSizer::totalBytes({}, 30.0), 0);
     EXPECT_EQ(FolderSizer::totalBytes({home.file("gone")}, 30.0), 0);
-    EXPECT_EQ(FolderSizer::totalBytes(paths, 0.0001), std::nullopt);
+    EXPECT_EQ(FolderSizer::totalBytes(paths, 0.0), std::nullopt);
 }
 
 TEST(FolderSizer, UnreadablePartsStillGiveTheReadableTotal) {

@@ -63,8 +63,8 @@ TEST(DispatchMain, DelayedCallFiresAfterItsDelayNotBefore) {
             std::thread(schedule).join();
         else
             schedule();
-        QTest::qWait(100);
-        EXPECT_EQ(firedAfterMs.load(), -1);
+        // The clock started before the call, so an early firing shows however
+        // busy the machine is.
         ASSERT_TRUE(waitUntil([&] { return firedAfterMs.load() >= 0; }));
         EXPECT_GE(firedAfterMs.load(), 300);
         EXPECT_TRUE(firedOnMain.load());

@@ -1,10 +1,14 @@
 #include "platform/process.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <thread>
 #include <vector>
 
@@ -49,20 +53,31 @@ TEST(ProcessRun, WithoutDeadlineWaitsForTheChild) {
 }
 
 // The child ignores the polite request, so it must be killed; what it printed
-// before the deadline is kept.
+// before its end is kept.
 TEST(ProcessRun, StopsAChildThatOutlivesItsDeadline) {
-    QElapsedTimer clock;
-    clock.start();
-    const auto result = shell(QStringLiteral("trap '' TERM; echo first; echo second; "
-                                             "while :; do sleep 0.05; done"),
-                              0.4);
-    const qint64 elapsed = clock.elapsed();
-    ASSERT_TRUE(result.started);
-    EXPECT_TRUE(result.timedOut);
-    EXPECT_EQ(result.exitCode, -1);
-    EXPECT_EQ(result.standardOutput, "first\nsecond\n");
-    EXPECT_GE(elapsed, 400);
-    EXPECT_LT(elapsed, 10000);
+    const QTemporaryDir folder;
+    const QString printed = folder.filePath(QStringLiteral("printed"));
+    // A deadline is wall time: should a busy machine hold the shell back until
+    // its end, so that it never printed, the run is tried with a longer one.
+    for (int deadlineMs = 400;; deadlineMs *= 2) {
+        QElapsedTimer clock;
+        clock.start();
+        const auto result = Process::run(kShell,
+                                         {QStringLiteral("-c"),
+                                          QStringLiteral("trap '' TERM; echo first; echo second; : > \"$0\"; "
+                                                         "while :; do sleep 0.05; done"),
+                                          printed},
+                                         deadlineMs / 1000.0);
+        const qint64 elapsed = clock.elapsed();
+        ASSERT_TRUE(result.started);
+        EXPECT_TRUE(result.timedOut);
+        EXPECT_EQ(result.exitCode, -1);
+        EXPECT_GE(elapsed, deadlineMs);
+        if (QFileInfo::exists(printed) || deadlineMs >= 6400) {
+            EXPECT_EQ(result.standardOutput, "first\nsecond\n");
+            break;
+        }
+    }
 }
 
 TEST(ProcessRun, TerminatesAChildThatHonoursTheRequest) {
@@ -72,10 +87,19 @@ TEST(ProcessRun, TerminatesAChildThatHonoursTheRequest) {
     EXPECT_TRUE(result.standardOutput.isEmpty());
 }
 
-TEST(ProcessRun, ZeroDeadlineStopsAtTheFirstLook) {
-    const auto result = Process::run(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, 0.0);
-    ASSERT_TRUE(result.started);
-    EXPECT_TRUE(result.timedOut);
+// Started, a child would race a deadline that has passed already to its end:
+// the outcome would depend on how busy the machine is.
+TEST(ProcessRun, ADeadlinePassedAlreadyStartsNothing) {
+    const QTemporaryDir folder;
+    const QString ran = folder.filePath(QStringLiteral("ran"));
+    for (const double deadline : {0.0, -1.0, std::nan("")}) {
+        SCOPED_TRACE(deadline);
+        const auto result = Process::run(kShell, {QStringLiteral("-c"), QStringLiteral(": > \"$0\""), ran}, deadline);
+        EXPECT_FALSE(result.started);
+        EXPECT_TRUE(result.timedOut);
+        EXPECT_EQ(result.exitCode, -1);
+        EXPECT_FALSE(QFileInfo::exists(ran));
+    }
 }
 
 // The application's quit stops a child that has no deadline, or a long one:
@@ -83,21 +107,24 @@ TEST(ProcessRun, ZeroDeadlineStopsAtTheFirstLook) {
 TEST(ProcessRun, AStopRequestEndsTheChildAndStartsNoOther) {
     for (const std::optional<double> deadline : {std::optional<double>(), std::optional<double>(600.0)}) {
         SCOPED_TRACE(deadline ? "with a deadline" : "without a deadline");
+        const QTemporaryDir folder;
+        const QString printed = folder.filePath(QStringLiteral("printed"));
         std::stop_source stop;
-        QElapsedTimer clock;
-        std::thread asker([&stop] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Asks once the child has printed, however long it took to start.
+        std::thread asker([&stop, &printed] {
+            const QDeadlineTimer hangGuard(30000);
+            while (!QFileInfo::exists(printed) && !hangGuard.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             stop.request_stop();
         });
-        clock.start();
-        const auto result = shell(QStringLiteral("echo $$; exec sleep 60"), deadline, stop.get_token());
-        const qint64 elapsed = clock.elapsed();
+        const auto result =
+            Process::run(kShell, {QStringLiteral("-c"), QStringLiteral("echo $$; : > \"$0\"; exec sleep 60"), printed},
+                         deadline, stop.get_token());
         asker.join();
         ASSERT_TRUE(result.started);
         EXPECT_TRUE(result.stopped);
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitCode, -1);
-        EXPECT_LT(elapsed, 30000);
         const QByteArray pid = result.standardOutput.trimmed();
         ASSERT_FALSE(pid.isEmpty());
         EXPECT_FALSE(QFileInfo::exists("/proc/" + QString::fromLatin1(pid))); // ended and reaped
@@ -158,16 +185,17 @@ TEST(ProcessRun, ChildKilledBySignalHasNoExitCode) {
     EXPECT_EQ(result.standardOutput, "partial");
 }
 
-// A background grandchild keeps the pipe open; the run still ends with its child.
+// A background grandchild keeps the pipe open for longer than the deadline;
+// the run still ends with its child, before the deadline.
 TEST(ProcessRun, EndsWithTheChildEvenWhenAGrandchildHoldsThePipe) {
-    QElapsedTimer clock;
-    clock.start();
-    const auto result = shell(QStringLiteral("sleep 20 & echo parent"), 60.0);
+    const auto result = shell(QStringLiteral("sleep 600 & echo $!; echo parent"), 60.0);
+    const QList<QByteArray> lines = result.standardOutput.split('\n');
+    if (const qint64 grandchild = lines.value(0).toLongLong(); grandchild > 0)
+        ::kill(pid_t(grandchild), SIGKILL);
     ASSERT_TRUE(result.started);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.standardOutput, "parent\n");
-    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_EQ(lines.value(1), "parent");
 }
 
 // Probes size several folders at once, each from its own thread.

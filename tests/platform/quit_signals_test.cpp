@@ -1,5 +1,6 @@
 #include "platform/quit_signals.h"
 
+#include "support/child_process.h"
 #include "support/main_loop.h"
 
 #include <QCoreApplication>
@@ -30,9 +31,17 @@ void record(QuitSignals& watcher, Received& received) {
 
 volatile sig_atomic_t g_earlierHandlerRan = 0;
 
+// Run by hand from a script's background job, this process starts with SIGINT
+// ignored, and the watcher would rightly leave it so.
+void handleByDefault() {
+    for (const int number : {SIGTERM, SIGINT, SIGHUP})
+        ::signal(number, SIG_DFL);
+}
+
 } // namespace
 
 TEST(QuitSignals, EachSignalBecomesOneRequestOnTheMainThread) {
+    handleByDefault();
     QuitSignals watcher;
     ASSERT_TRUE(watcher.isWatching());
     Received received;
@@ -51,6 +60,7 @@ TEST(QuitSignals, EachSignalBecomesOneRequestOnTheMainThread) {
 // A logout may repeat its SIGTERM while the quit waits for a removal: the
 // process lives on and each is one more request.
 TEST(QuitSignals, FurtherSignalsAreFurtherRequestsNeverAnAbruptEnd) {
+    handleByDefault();
     QuitSignals watcher;
     ASSERT_TRUE(watcher.isWatching());
     Received received;
@@ -88,4 +98,44 @@ TEST(QuitSignals, EndingTheWatcherPutsTheEarlierHandlingBack) {
     ::kill(::getpid(), SIGHUP);
     EXPECT_TRUE(waitUntil([] { return g_earlierHandlerRan == 1; }));
     ::sigaction(SIGHUP, &saved, nullptr);
+}
+
+// Started under nohup or as a shell's background job, the program finds SIGHUP
+// and SIGINT ignored: it must outlive its terminal, while a logout's SIGTERM
+// still quits it. When the watcher ends, the ignored ones are still ignored and
+// SIGTERM has its earlier handler back. In a child, so that this process keeps
+// its own handling.
+TEST(QuitSignals, ASignalIgnoredAtTheStartStaysIgnored) {
+    const std::optional<int> exit = testing_support::runInChild([] {
+        testing_support::ChildChecks checks;
+        ::signal(SIGHUP, SIG_IGN);
+        ::signal(SIGINT, SIG_IGN);
+        struct sigaction earlier {};
+        earlier.sa_handler = [](int) { g_earlierHandlerRan = 1; };
+        sigemptyset(&earlier.sa_mask);
+        ::sigaction(SIGTERM, &earlier, nullptr);
+        {
+            QuitSignals watcher;
+            checks.expect(watcher.isWatching(), QStringLiteral("the watcher watches"));
+            Received received;
+            record(watcher, received);
+            // Each handler has run by the time raise() returns, so a request for
+            // SIGHUP or SIGINT would be in the pipe before SIGTERM's.
+            for (const int number : {SIGHUP, SIGINT, SIGTERM})
+                ::raise(number);
+            checks.expect(waitUntil([&] { return !received.numbers.empty(); }), QStringLiteral("SIGTERM asks to quit"));
+            testing_support::drainMainQueue();
+            checks.expect(received.numbers == std::vector<int>{SIGTERM},
+                          QStringLiteral("%1 requests instead of SIGTERM's alone").arg(received.numbers.size()));
+        }
+        for (const int number : {SIGHUP, SIGINT}) {
+            struct sigaction now {};
+            ::sigaction(number, nullptr, &now);
+            checks.expect(now.sa_handler == SIG_IGN, QStringLiteral("signal %1 is still ignored").arg(number));
+        }
+        ::raise(SIGTERM);
+        checks.expect(g_earlierHandlerRan == 1, QStringLiteral("SIGTERM has its earlier handler back"));
+        return checks.exitCode();
+    });
+    EXPECT_EQ(exit, 0);
 }

@@ -17,6 +17,10 @@ using testing_support::waitUntil;
 
 namespace {
 
+// Calls on the bus and its tools return as soon as they are answered; the
+// limit only guards against a hang, so it allows for a busy machine.
+constexpr int kAnswerMs = 60000;
+
 QDBusConnection connection(const QString& name) {
     return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
 }
@@ -32,7 +36,7 @@ bool dbusSend(const SessionBus::Names& names, const QStringList& arguments) {
     process.start(tool, QStringList{QStringLiteral("--session"), QStringLiteral("--type=signal"), names.path,
                                     names.interface + QStringLiteral(".navigate")} +
                             arguments);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
+    return process.waitForFinished(kAnswerMs) && process.exitCode() == 0;
 }
 
 } // namespace
@@ -65,7 +69,7 @@ TEST(SessionBus, ASecondStartFindsTheNameHeldAndBringsTheFirstToTheFront) {
 
     SessionBus second(connection(QStringLiteral("second")), names);
     EXPECT_EQ(second.claimSingleInstance(), SessionBus::Claim::heldByAnother);
-    EXPECT_TRUE(second.askOwnerToActivate());
+    EXPECT_TRUE(second.askOwnerToActivate(kAnswerMs));
     EXPECT_TRUE(waitUntil([&] { return activated.count() == 1; }));
 }
 

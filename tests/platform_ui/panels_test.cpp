@@ -28,7 +28,10 @@ protected:
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Projects/Sub")));
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Other folder")));
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral(".cache/pip")));
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral(".npm")));
         write(QStringLiteral("notes.txt"));
+        write(QStringLiteral(".npmrc"));
         write(QStringLiteral("Projects/inside.txt"));
         window = std::make_unique<QWidget>();
         window->resize(1000, 700);
@@ -185,6 +188,69 @@ TEST_F(ChooseExistingPanelTest, TheFolderPanelChoosesAFolderInsideTheOneEntered)
     select(QStringLiteral("Sub"));
     pressOpen();
     EXPECT_EQ(answers, QList<std::optional<QString>>{path(QStringLiteral("Projects/Sub"))});
+}
+
+// Most of what a user wants to keep lies in hidden folders (~/.cache/…,
+// ~/.npm): both panels list them, and one selected, entered or typed as a full
+// path is chosen.
+TEST_F(ChooseExistingPanelTest, BothPanelsListAndChooseHiddenFolders) {
+    struct Case {
+        const char* name;
+        std::function<void()> drive;
+        QString chosen;
+        bool folderPanelToo = true;
+    };
+    const QList<Case> cases = {
+        {"a selected hidden folder",
+         [this] {
+             waitForEntry(QStringLiteral(".npm"));
+             select(QStringLiteral(".npm"));
+         },
+         path(QStringLiteral(".npm"))},
+        {"a folder inside a hidden one entered",
+         [this] {
+             waitForEntry(QStringLiteral(".cache"));
+             enter(QStringLiteral(".cache"));
+             waitForEntry(QStringLiteral("pip"));
+             select(QStringLiteral("pip"));
+         },
+         path(QStringLiteral(".cache/pip"))},
+        {"a typed hidden folder path", [this] { type(path(QStringLiteral(".npm"))); }, path(QStringLiteral(".npm"))},
+        {"a typed path through a hidden folder", [this] { type(path(QStringLiteral(".cache/pip"))); },
+         path(QStringLiteral(".cache/pip"))},
+        {"a typed hidden folder path outside the folder shown",
+         [this] {
+             enter(QStringLiteral("Projects"));
+             waitForEntry(QStringLiteral("Sub"));
+             type(path(QStringLiteral(".npm")));
+         },
+         path(QStringLiteral(".npm"))},
+        {"a selected hidden file",
+         [this] {
+             waitForEntry(QStringLiteral(".npmrc"));
+             select(QStringLiteral(".npmrc"));
+         },
+         path(QStringLiteral(".npmrc")), false},
+    };
+    for (const Panels::Choose panel : {Panels::Choose::fileOrFolder, Panels::Choose::folder}) {
+        choose = panel;
+        for (const Case& c : cases) {
+            if (panel == Panels::Choose::folder && !c.folderPanelToo)
+                continue;
+            const std::string what =
+                std::string(c.name) + (panel == Panels::Choose::folder ? " (folder panel)" : " (item panel)");
+            answers.clear();
+            open();
+            c.drive();
+            pressOpen();
+            EXPECT_EQ(answers, QList<std::optional<QString>>{c.chosen}) << what;
+            if (dialog && dialog->isVisible()) {
+                ADD_FAILURE() << what << ": the panel is still open";
+                dialog->reject();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 TEST_F(ChooseExistingPanelTest, ADoubleClickOrDotDotStillMovesBetweenFolders) {

@@ -5,8 +5,9 @@
 //
 //   duskmere_quit_child clean   every folder in ~/.cache is a safe finding; once
 //                               the first scan has listed them it cleans them all,
-//                               each move slowed a little; prints "moving" as the
-//                               first move begins
+//                               each move slowed a little; after the first few,
+//                               a move waits for a quit request, and "holding"
+//                               is printed as it begins to wait
 //   duskmere_quit_child scan    the real first scan; prints "scanning" once it runs
 #include "app/app_state.h"
 #include "app/settings_store.h"
@@ -28,8 +29,12 @@
 
 namespace {
 
-// Long enough for a signal to land inside the cleanup, short enough for a test.
+// A move takes a little time, as a real one does.
 constexpr unsigned long kMoveDelayMs = 40;
+// Moves made before one waits for the quit: the signal then always lands inside
+// the cleanup, however long the test takes to send it.
+constexpr int kMovesBeforeTheQuit = 5;
+std::atomic<bool> g_quitRequested = false;
 
 void say(const char* line) {
     std::fputs(line, stdout);
@@ -63,9 +68,14 @@ AppServices cleaningServices() {
     services.measureStorageMap = [](const DiskInfo&, const AppServices::MapProgressHandler&,
                                     const std::function<void()>&, std::stop_token) { return QList<MapSlice>{}; };
     services.moveFindingToTrash = [move = services.moveFindingToTrash](const QString& path) {
-        static std::atomic<bool> announced = false;
-        if (!announced.exchange(true))
-            say("moving");
+        static std::atomic<int> begun = 0;
+        if (++begun > kMovesBeforeTheQuit && !g_quitRequested) {
+            static std::atomic<bool> announced = false;
+            if (!announced.exchange(true))
+                say("holding");
+            while (!g_quitRequested)
+                QThread::msleep(5);
+        }
         QThread::msleep(kMoveDelayMs);
         return move(path);
     };
@@ -85,6 +95,7 @@ int main(int argc, char** argv) {
     AppState state(cleaning ? cleaningServices() : AppServices::live());
     AppDelegate delegate(state);
     QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, [] { g_quitRequested = true; });
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, &AppDelegate::requestQuit);
     delegate.applicationDidFinishLaunching();
 

@@ -491,7 +491,7 @@ TEST_F(DelegateTest, NavigateFromTheSessionBusOpensOnlyNamedScreens) {
     delegate->window()->showMinimized();
     SessionBus second(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second")), names);
     EXPECT_EQ(second.claimSingleInstance(), SessionBus::Claim::heldByAnother);
-    EXPECT_TRUE(second.askOwnerToActivate());
+    EXPECT_TRUE(second.askOwnerToActivate(60000)); // the answer comes at once, however busy the machine
     EXPECT_TRUE(waitUntil([&] { return !delegate->window()->isMinimized(); }));
     testing_support::waitUntil([this] { return !state->isMeasuringStorageMap(); });
 }

@@ -102,7 +102,8 @@ TEST_F(CleanupFlowTest, TheToastsUndoBringsTheItemsBackAndItsAnswerStaysVisible)
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(a.path); }));
     const QString restored = "Restored to the original locations · " + AppFormat::bytes(3'000'000) + ".";
     ASSERT_TRUE(waitUntil([&] { return controller->toast()->message() == restored; }));
-    QTest::qWait(ToastView::fadeMs * 2);
+    ASSERT_TRUE(waitUntil([&] { return controller->toast()->alphaValue() == 1.0; }));
+    QTest::qWait(ToastView::fadeMs * 2); // well past the end of the fade Undo began
     EXPECT_FALSE(controller->toast()->isHidden());
     EXPECT_EQ(controller->toast()->alphaValue(), 1.0);
     EXPECT_TRUE(state->history().isEmpty());
@@ -244,10 +245,12 @@ TEST_F(CleanupFlowTest, ASlowMoveEndsTheSheetWhenItIsDone) {
     controller->requestCleanup();
     QTest::qWait(MainViewController::movingSheetMinimumMs + 400);
     ASSERT_NE(shown<MovingToTrashController>(), nullptr); // still moving
-    QElapsedTimer since;
-    since.start();
+    QSignalSpy settled(controller.get(), &MainViewController::removalSettled);
     gate->open();
-    EXPECT_LT(movingSheetTime(since), 2000);
+    ASSERT_TRUE(waitUntil([&] { return settled.count() > 0; }, 20000));
+    // Its minimum has passed: the sheet ends with the move, not a wait later.
+    testing_support::drainMainQueue();
+    EXPECT_EQ(shown<MovingToTrashController>(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(slow.path));
 }
 

@@ -22,7 +22,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
+#include <QThread>
+
+#include <algorithm>
 
 using testing_support::waitUntil;
 
@@ -37,42 +39,49 @@ QRect inRoot(const QWidget* view, const QWidget* root) { return {view->mapTo(roo
 TEST_F(WindowTest, ABurstOfChangesGivesOneRefreshAfterTheLast) {
     open();
     QSignalSpy reloads(controller.get(), &MainViewController::reloaded);
-    QElapsedTimer sinceLast;
+    QElapsedTimer burst, sinceLast;
+    burst.start();
     for (int i = 0; i < 10; ++i) {
-        Notifications::postStateChanged();
         sinceLast.start();
+        Notifications::postStateChanged();
     }
-    ASSERT_TRUE(reloads.wait(2000));
-    EXPECT_GE(sinceLast.elapsed(), MainViewController::reloadDelayMs - 5);
-    QTest::qWait(300);
+    // Each change puts the refresh off again, by less once the burst nears the
+    // cap (as it may when a busy machine holds this thread back).
+    const qint64 putOff = std::clamp<qint64>(MainViewController::reloadMaximumDelayMs - burst.elapsed(), 0,
+                                             MainViewController::reloadDelayMs);
+    ASSERT_TRUE(waitUntil([&] { return reloads.count() > 0; }, 20000));
+    EXPECT_GE(sinceLast.elapsed(), putOff - 5);
+    EXPECT_FALSE(controller->hasPendingReload());
+    testing_support::drainMainQueue();
     EXPECT_EQ(reloads.count(), 1);
 
     // Settings changes are collapsed the same way.
     reloads.clear();
     SettingsStore::update([](AppSettings& s) { s.scanBackups = false; });
     Notifications::postStateChanged();
-    ASSERT_TRUE(reloads.wait(2000));
-    QTest::qWait(150);
+    ASSERT_TRUE(waitUntil([&] { return reloads.count() > 0; }, 20000));
+    EXPECT_FALSE(controller->hasPendingReload());
+    testing_support::drainMainQueue();
     EXPECT_EQ(reloads.count(), 1);
 }
 
-TEST_F(WindowTest, ASteadyStreamOfChangesStillRefreshesWhileItLasts) {
+// Changes that keep coming, each before the refresh it put off would run, for
+// longer than the cap; the main loop runs only once they stop.
+TEST_F(WindowTest, AStreamOfChangesPutsTheRefreshOffNoLongerThanItsCap) {
     open();
     QSignalSpy reloads(controller.get(), &MainViewController::reloaded);
-    QTimer stream;
-    stream.setInterval(20);
-    int posts = 0;
-    QObject::connect(&stream, &QTimer::timeout, [&] {
-        ++posts;
-        Notifications::postStateChanged();
-    });
+    QElapsedTimer stream;
     stream.start();
-    // Without the cap every change would postpone the refresh again and none
-    // would run before the stream ends.
-    EXPECT_TRUE(waitUntil([&] { return reloads.count() >= 3; }, 8000));
-    EXPECT_TRUE(stream.isActive());
-    stream.stop();
-    EXPECT_GT(posts, 3);
+    while (stream.elapsed() <= MainViewController::reloadMaximumDelayMs) {
+        Notifications::postStateChanged();
+        QThread::msleep(MainViewController::reloadDelayMs / 2);
+    }
+    Notifications::postStateChanged();
+    // Past the cap, the last change puts the refresh off no more: it runs at
+    // the main loop's next turn.
+    EXPECT_EQ(controller->pendingReloadMs(), 0);
+    testing_support::drainMainQueue();
+    EXPECT_EQ(reloads.count(), 1);
 }
 
 TEST_F(WindowTest, StayingOnAScreenRefreshesItsViewWhileChangingScreenBuildsANewOne) {
@@ -150,8 +159,8 @@ TEST_F(WindowTest, FirstAppearanceWithoutOnboardingShowsItAndStartsNoScan) {
     make();
     controller = std::make_unique<MainViewController>(*state);
     QElapsedTimer shown;
-    controller->show();
     shown.start();
+    controller->show();
     ASSERT_TRUE(waitUntil([this] { return spy.count(Notifications::showSheet) > 0; }));
     EXPECT_GE(shown.elapsed(), MainViewController::onboardingDelayMs - 20);
     EXPECT_EQ(spy.payloads(Notifications::showSheet).front().value("kind").toString(), "onboarding");
@@ -165,8 +174,8 @@ TEST_F(WindowTest, FirstAppearanceScansOnlyWhenNothingWasFound) {
     make();
     controller = std::make_unique<MainViewController>(*state);
     QElapsedTimer shown;
-    controller->show();
     shown.start();
+    controller->show();
     ASSERT_TRUE(waitUntil([this] { return world->cacheScans > 0; }));
     EXPECT_GE(shown.elapsed(), MainViewController::firstScanDelayMs - 20);
     EXPECT_EQ(spy.count(Notifications::showSheet), 0);

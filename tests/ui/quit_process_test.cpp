@@ -94,8 +94,8 @@ TEST_F(QuitProcessTest, ALogoutDuringACleanupEndsSoonAndRecordsEveryItemThatMove
 
     QProcess child;
     start(child, childProgram(), {QStringLiteral("clean")});
-    ASSERT_TRUE(waitForLine(child, "moving", kStartMs));
-    QTest::qWait(300); // some items on
+    // Some items have moved, and the next is in hand until the quit.
+    ASSERT_TRUE(waitForLine(child, "holding", kStartMs));
     const Ending ending = signalAndWait(child, SIGTERM);
     ASSERT_TRUE(ending.ended) << "still running " << kEndMs << " ms after SIGTERM";
     std::printf("SIGTERM during a cleanup: ended after %lld ms (goal: within 2 s)\n",
@@ -157,7 +157,7 @@ TEST_F(QuitProcessTest, CtrlCDuringAScanWithASlowToolEndsAtOnceAndLeavesNoToolRu
     QProcess probe;
     if (!tool.isEmpty())
         probe.start(tool, inNamespace(QStringLiteral("true")));
-    if (tool.isEmpty() || !probe.waitForFinished(10000) || probe.exitCode() != 0)
+    if (tool.isEmpty() || !probe.waitForFinished(kStartMs) || probe.exitCode() != 0)
         GTEST_SKIP() << "no private mount namespace here";
 
     QProcess child;

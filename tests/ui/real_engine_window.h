@@ -25,7 +25,7 @@ inline void freshOnboardedPreferences() {
 inline testing::AssertionResult showAndWaitForFirstScan(MainViewController& window, const AppState& state) {
     window.resize(MainViewController::contentWidth, MainViewController::contentHeight);
     window.show();
-    if (!waitUntil([&] { return state.isScanning(); }, 5000))
+    if (!waitUntil([&] { return state.isScanning(); }, 30000))
         return testing::AssertionFailure() << "the first appearance started no scan";
     if (!waitUntil([&] { return !state.isScanning() && !window.hasPendingReload(); }, 90000))
         return testing::AssertionFailure() << "the first scan or the refresh after it did not end";

@@ -10,6 +10,7 @@
 #include "ui/window/sidebar_view.h"
 #include "ui/window/toast_view.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QTest>
 
@@ -200,18 +201,23 @@ TEST(CleanupBar, ItsButtonAsksToClean) {
 TEST(Toast, StaysLongerWithUndoAndANewMessageRestartsTheTime) {
     ToastView toast;
     EXPECT_TRUE(toast.isHidden());
+    // What is left of the time shown can only have run down by the time since
+    // just before the toast was shown, however busy the machine.
+    QElapsedTimer sinceShown;
+    sinceShown.start();
     toast.show(QStringLiteral("Moved 1 MB to the Trash."), true);
     EXPECT_FALSE(toast.isHidden());
     EXPECT_TRUE(toast.offersUndo());
-    EXPECT_GT(toast.pendingHideMs(), ToastView::shownWithUndoMs - 200);
+    EXPECT_GE(toast.pendingHideMs(), ToastView::shownWithUndoMs - sinceShown.elapsed() - 1);
     EXPECT_LE(toast.pendingHideMs(), ToastView::shownWithUndoMs);
     EXPECT_EQ(ToastView::shownWithUndoMs, 6500);
 
     QTest::qWait(300);
+    sinceShown.start();
     toast.show(QStringLiteral("Report exported."), false);
     EXPECT_EQ(toast.message(), "Report exported.");
     EXPECT_FALSE(toast.offersUndo());
-    EXPECT_GT(toast.pendingHideMs(), ToastView::shownMs - 200);
+    EXPECT_GE(toast.pendingHideMs(), ToastView::shownMs - sinceShown.elapsed() - 1);
     EXPECT_LE(toast.pendingHideMs(), ToastView::shownMs);
     EXPECT_EQ(ToastView::shownMs, 3200);
     EXPECT_TRUE(waitUntil([&] { return toast.alphaValue() == 1.0; }));
@@ -239,6 +245,7 @@ TEST(Toast, AMessageShownDuringAFadeOutIsNotLost) {
     QTest::qWait(ToastView::fadeMs / 3);
     toast.show(QStringLiteral("Second"), true);
     EXPECT_FALSE(toast.isFadingOut());
+    ASSERT_TRUE(waitUntil([&] { return toast.alphaValue() == 1.0; }));
     QTest::qWait(ToastView::fadeMs * 2); // well past the end of the old fade
     EXPECT_FALSE(toast.isHidden());
     EXPECT_EQ(toast.alphaValue(), 1.0);
@@ -254,7 +261,8 @@ TEST(Toast, UndoHidesTheToastBeforeAskingSoTheAnswerStaysVisible) {
     QObject::connect(&toast, &ToastView::undoRequested, [&] { toast.show(QStringLiteral("Nothing to undo."), false); });
     toast.resize(toast.sizeHint());
     QTest::mouseClick(toast.undoButton(), Qt::LeftButton);
-    QTest::qWait(ToastView::fadeMs * 2);
+    ASSERT_TRUE(waitUntil([&] { return toast.alphaValue() == 1.0; }));
+    QTest::qWait(ToastView::fadeMs * 2); // well past the end of the fade Undo began
     EXPECT_FALSE(toast.isHidden());
     EXPECT_EQ(toast.message(), "Nothing to undo.");
     EXPECT_EQ(toast.alphaValue(), 1.0);

@@ -87,6 +87,9 @@ void Panels::chooseExisting(QWidget* window, Choose what, PathAnswer done) {
     } else {
         dialog->setFileMode(QFileDialog::ExistingFile);
     }
+    // Most of what a user asks to keep lives in hidden folders (~/.cache/…,
+    // ~/.npm); hidden, they could be neither picked nor typed.
+    dialog->setFilter(dialog->filter() | QDir::Hidden);
     openDialog(dialog, std::move(done));
 }
 

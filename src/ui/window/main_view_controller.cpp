@@ -271,6 +271,10 @@ void MainViewController::scheduleReload() {
 
 bool MainViewController::hasPendingReload() const { return m_reloadTimer->isActive(); }
 
+int MainViewController::pendingReloadMs() const {
+    return m_reloadTimer->isActive() ? m_reloadTimer->remainingTime() : -1;
+}
+
 void MainViewController::reloadAll() {
     if (m_isReloading)
         return;

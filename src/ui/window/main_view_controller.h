@@ -63,6 +63,8 @@ public:
     // Brings everything shown up to date with the state; never re-entered.
     void reloadAll();
     bool hasPendingReload() const;
+    // Time left before the refresh asked for, or -1 when none is pending.
+    int pendingReloadMs() const;
     // Re-applies the colours that do not follow the appearance by themselves.
     void applyContentAppearance();
 
