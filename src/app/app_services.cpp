@@ -59,9 +59,13 @@ AppServices AppServices::live() {
             return error.message();
         }
     };
-    s.findInTrash = [](const QStringList& originalPaths) { return Trash::findByOriginalPaths(originalPaths); };
+    s.findInTrash = [](const QStringList& originalPaths, std::stop_token stop) {
+        return Trash::findByOriginalPaths(originalPaths, std::move(stop));
+    };
     s.recordedOriginal = [](const QString& trashPath) { return Trash::originalPathOf(trashPath); };
-    s.measure = [](const QStringList& paths) { return FolderSizer::totalBytes(paths, kMeasureTimeout); };
+    s.measure = [](const QStringList& paths, std::stop_token stop) {
+        return FolderSizer::totalBytes(paths, kMeasureTimeout, std::move(stop));
+    };
     s.trashItem = plainMoveToTrash;
     s.recycle = [](const QStringList& paths, std::stop_token stop) {
         RecycleOutcome outcome;

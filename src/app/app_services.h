@@ -47,8 +47,8 @@ struct RecycleOutcome {
 // functions, so its logic can be driven with fakes. The probes, the finding
 // mover, the Trash look-ups and moves back of a restore, measure, recycle and
 // trashItem for large files run on background threads; the rest on the main
-// thread. A probe given a stop token ends soon after it is requested (its
-// child processes ended) and what it returns then is not used.
+// thread. A probe, look-up or measure given a stop token ends soon after it is
+// requested (its child processes ended) and what it returns then is not used.
 struct AppServices {
     using ScanProgressHandler = std::function<void(const ScanProgress&)>;
     using MapProgressHandler = std::function<void(double fraction, const QString& label)>;
@@ -68,11 +68,11 @@ struct AppServices {
     std::function<std::optional<QString>(const TrashRecord&)> restoreFromTrash;
     // Places in the Trash of the items moved from `originalPaths` that are
     // still there, by original path as given; each Trash is read once.
-    std::function<QHash<QString, QString>(const QStringList& originalPaths)> findInTrash;
+    std::function<QHash<QString, QString>(const QStringList& originalPaths, std::stop_token)> findInTrash;
     // The original path that the Trash records for the item at `trashPath`.
     std::function<std::optional<QString>(const QString& trashPath)> recordedOriginal;
     // Space the items at `paths` take together, or none when it cannot be told.
-    std::function<std::optional<qint64>(const QStringList& paths)> measure;
+    std::function<std::optional<qint64>(const QStringList& paths, std::stop_token)> measure;
     // The plain move to the Trash (large files, app bundles).
     std::function<TrashOutcome(const QString& path)> trashItem;
     // Moves several files to the Trash in one call (large-file removal); once

@@ -57,9 +57,12 @@ Outcome restore(const HistoryEntry& entry, const AppServices& services, bool mea
             place = item.record.trashURL;
         } else {
             if (!found)
-                found = services.findInTrash(entry.paths.mid(i));
+                found = services.findInTrash(entry.paths.mid(i), stop);
+            // A look-up the quit cut short says nothing of what is in the Trash.
+            if (stop.stop_requested())
+                item.fate = Fate::notTried;
             // Checked again: the Trash may have changed since it was read.
-            if (const QString candidate = found->value(original); holds(candidate, original))
+            else if (const QString candidate = found->value(original); holds(candidate, original))
                 place = candidate;
         }
         if (place) {
@@ -74,7 +77,7 @@ Outcome restore(const HistoryEntry& entry, const AppServices& services, bool mea
         for (const Item& item : outcome.items)
             if (item.fate == Fate::failed)
                 inTrash.append(item.record.trashURL);
-        outcome.remainingBytes = inTrash.isEmpty() ? std::optional<qint64>(0) : services.measure(inTrash);
+        outcome.remainingBytes = inTrash.isEmpty() ? std::optional<qint64>(0) : services.measure(inTrash, stop);
     }
     return outcome;
 }

@@ -47,7 +47,9 @@ struct Outcome {
 // give for that path, read once for the whole restore and only when needed,
 // with the same check. `measureRemaining` asks for remainingBytes. Once `stop`
 // is requested, the item in hand is finished and the rest are not tried (nor
-// measured: the run is ending).
+// measured: the run is ending); a reading of the Trash's records or a
+// measuring under way ends early, and the items that waited for that reading
+// are not tried either.
 Outcome restore(const HistoryEntry& entry, const AppServices& services, bool measureRemaining,
                 std::stop_token stop = {});
 

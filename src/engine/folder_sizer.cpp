@@ -55,13 +55,13 @@ constexpr qsizetype kPathsPerRun = 200;
 
 qint64 parseOutput(const QByteArray& standardOutput) { return leadingFigure(standardOutput).value_or(0); }
 
-std::optional<qint64> totalBytes(const QStringList& paths, double timeout) {
+std::optional<qint64> totalBytes(const QStringList& paths, double timeout, std::stop_token stop) {
     qint64 total = 0;
     for (qsizetype first = 0; first < paths.size(); first += kPathsPerRun) {
         const Process::Result result = Process::run(
             QStringLiteral("/usr/bin/du"),
-            QStringList{QStringLiteral("-skc"), QStringLiteral("--")} + paths.mid(first, kPathsPerRun), timeout);
-        if (!result.started || result.timedOut)
+            QStringList{QStringLiteral("-skc"), QStringLiteral("--")} + paths.mid(first, kPathsPerRun), timeout, stop);
+        if (!result.started || result.timedOut || result.stopped)
             return std::nullopt;
         // The grand total is the last line; a missing path only leaves it out.
         const QList<QByteArray> lines = result.standardOutput.trimmed().split('\n');

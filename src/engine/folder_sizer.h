@@ -22,8 +22,9 @@ qint64 bytes(const QString& path);
 
 // Allocated bytes of all of `paths` together, or nothing when the tool cannot
 // tell (unlike bytes(), which gives 0); a missing path counts 0. `timeout`
-// applies to each run of the tool.
-std::optional<qint64> totalBytes(const QStringList& paths, double timeout);
+// applies to each run of the tool. Once `stop` is requested the tool is ended
+// within one polling step, and nothing is given.
+std::optional<qint64> totalBytes(const QStringList& paths, double timeout, std::stop_token stop = {});
 
 // The tool prints kilobytes first ("48\t/path"); this reads that figure as bytes.
 qint64 parseOutput(const QByteArray& standardOutput);

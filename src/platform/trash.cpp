@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <tuple>
+#include <utility>
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -312,14 +313,18 @@ struct Match {
 };
 
 // The newest item of one Trash folder for each of the `wanted` original paths
-// its records name: one pass over its info/ folder, however many are wanted.
-QHash<QString, Match> newestIn(const Location& trash, const QSet<QString>& wanted) {
+// its records name: one pass over its info/ folder, however many are wanted,
+// that ends early once `stop` is requested.
+QHash<QString, Match> newestIn(const Location& trash, const QSet<QString>& wanted, const std::stop_token& stop,
+                               const std::function<void()>& onRecord) {
     QHash<QString, Match> best;
     QDirIterator entries(trash.info(), {QLatin1Char('*') + TrashInfo::kSuffix},
                          QDir::Files | QDir::Hidden | QDir::System);
-    while (entries.hasNext()) {
+    while (!stop.stop_requested() && entries.hasNext()) {
         const QString infoPath = entries.next();
         const std::optional<TrashInfo::Record> record = TrashInfo::read(infoPath);
+        if (onRecord)
+            onRecord();
         if (!record)
             continue;
         const std::optional<QString> original = TrashInfo::originalPath(*record, trash.topDir);
@@ -466,7 +471,14 @@ std::optional<QString> findByOriginalPath(const QString& originalPath) {
     return *match;
 }
 
-QHash<QString, QString> findByOriginalPaths(const QStringList& originalPaths) {
+QHash<QString, QString> findByOriginalPaths(const QStringList& originalPaths, std::stop_token stop) {
+    return detail::findByOriginalPaths(originalPaths, std::move(stop), {});
+}
+
+namespace detail {
+
+QHash<QString, QString> findByOriginalPaths(const QStringList& originalPaths, std::stop_token stop,
+                                            const std::function<void()>& onRecord) {
     QHash<QString, QString> found;
     QSet<QString> wanted;
     for (const QString& path : originalPaths)
@@ -475,7 +487,7 @@ QHash<QString, QString> findByOriginalPaths(const QStringList& originalPaths) {
     if (wanted.isEmpty())
         return found;
     const QString home = homeTrash();
-    const QHash<QString, Match> inHome = newestIn({home, {}}, wanted);
+    const QHash<QString, Match> inHome = newestIn({home, {}}, wanted, stop, onRecord);
 
     // Each volume Trash is read once, when some path first needs it.
     const QString homeReal = canonical(home);
@@ -491,7 +503,7 @@ QHash<QString, QString> findByOriginalPaths(const QStringList& originalPaths) {
                     continue;
                 trashes->append(real);
                 if (!matchesOfTrash.contains(real))
-                    matchesOfTrash.insert(real, newestIn(trash, wanted));
+                    matchesOfTrash.insert(real, newestIn(trash, wanted, stop, onRecord));
             }
         }
         for (const QString& real : *trashes) {
@@ -506,6 +518,8 @@ QHash<QString, QString> findByOriginalPaths(const QStringList& originalPaths) {
     bool listedMounts = false;
     QHash<QString, QString> nearestTops;
     for (const QString& path : originalPaths) {
+        if (stop.stop_requested())
+            break;
         if (path.isEmpty() || found.contains(path))
             continue;
         const QString cleaned = QDir::cleanPath(path);
@@ -532,6 +546,8 @@ QHash<QString, QString> findByOriginalPaths(const QStringList& originalPaths) {
     }
     return found;
 }
+
+} // namespace detail
 
 std::optional<QString> originalPathOf(const QString& trashPath) {
     const auto owner = owningTrash(trashPath);

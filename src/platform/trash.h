@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <stop_token>
 
 // The desktop's Trash, written to the freedesktop.org Trash layout (files/ and
 // info/ side by side). Items are only ever moved in and out with one rename;
@@ -46,7 +48,9 @@ std::optional<QString> findByOriginalPath(const QString& originalPath);
 // findByOriginalPath for many paths at once, each Trash folder's records read
 // once: the place found for each given path (as given) that is in the Trash.
 // A snapshot: check an item's record again (originalPathOf) before moving it.
-QHash<QString, QString> findByOriginalPaths(const QStringList& originalPaths);
+// A Trash may hold hundreds of thousands of records: once `stop` is requested
+// no further record is read, and what is returned then is no answer.
+QHash<QString, QString> findByOriginalPaths(const QStringList& originalPaths, std::stop_token stop = {});
 
 // The original path recorded for the item at `trashPath`, when it lies
 // directly in a known Trash's files/ folder and its record can be read.
@@ -57,6 +61,10 @@ namespace detail {
 // replacing: a hard link for files, an empty placeholder folder for folders.
 // Returns 0 or an errno value. Exposed for tests.
 int moveWithoutReplacingByHand(const QByteArray& from, const QByteArray& to);
+
+// findByOriginalPaths, calling `onRecord` after each record it reads. Exposed for tests.
+QHash<QString, QString> findByOriginalPaths(const QStringList& originalPaths, std::stop_token stop,
+                                            const std::function<void()>& onRecord);
 
 } // namespace detail
 

@@ -5,6 +5,10 @@
 
 #include <QThread>
 
+#include <unistd.h>
+
+#include <stop_token>
+
 namespace {
 
 using A = AppStateTestAccess;
@@ -14,6 +18,14 @@ QByteArray contents(const QString& path) {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+// Blocks a background step until the quit asks it to stop; false (the test
+// then fails, not hangs) when no quit comes.
+bool waitForQuit(const std::stop_token& stop) {
+    Latch quit;
+    std::stop_callback onQuit(stop, [&quit] { quit.open(); });
+    return quit.wait();
 }
 
 // Findings that are real folders of the temporary home, and a presenter that
@@ -458,7 +470,7 @@ TEST_F(CleanupTest, WhatStaysIsMeasuredInTheTrashAfterARelaunch) {
         QDir(home.file("Library/Caches")).removeRecursively();
         UserDefaults::standard().remove(AppState::historyKey);
         QStringList asked;
-        services.measure = [&c, &asked](const QStringList& paths) {
+        services.measure = [&c, &asked](const QStringList& paths, std::stop_token) {
             asked = paths;
             return c.measured;
         };
@@ -552,7 +564,7 @@ TEST_F(CleanupTest, ItemsWhoseTrashPathIsGoneAreLookedUpByOriginalPath) {
         places.insert(entry.paths.at(i), renamed);
     }
     QList<QStringList> lookups;
-    services.findInTrash = [&lookups, places](const QStringList& originals) {
+    services.findInTrash = [&lookups, places](const QStringList& originals, std::stop_token) {
         lookups.append(originals);
         QHash<QString, QString> found;
         for (const QString& original : originals)
@@ -578,7 +590,7 @@ TEST_F(CleanupTest, AnItemFoundByLookUpMovesOnlyWhileItsRecordStillNamesIt) {
     const HistoryEntry entry = state->history().at(0);
     const QString renamed = entry.trashPaths.at(0) + " renamed";
     ASSERT_TRUE(QDir().rename(entry.trashPaths.at(0), renamed));
-    services.findInTrash = [&entry, renamed](const QStringList&) {
+    services.findInTrash = [&entry, renamed](const QStringList&, std::stop_token) {
         return QHash<QString, QString>{{entry.paths.at(0), renamed}};
     };
     state.reset();
@@ -703,6 +715,108 @@ TEST_F(CleanupTest, AQuitStopsARestoreAfterTheItemInHandAndKeepsTheRestInHistory
         EXPECT_FALSE(state->isScanning());
         remake();
     }
+}
+
+// After a relaunch, with the entry's Trash places lost, each item is looked up
+// by its original path in a Trash of 100,000 records. The quit comes while
+// that reading is under way: the reading goes no further, and a look-up cut
+// short never passes for items missing from the Trash.
+TEST_F(CleanupTest, AQuitWhileARestoreReadsALargeTrashEndsTheReadingAndMovesNothing) {
+    A::setItems(*state, {cache("Chrome", 3000), cache("Slack", 2000), cache("Odd name – ü\tx", 4000)});
+    pick({"Chrome", "Slack", "Odd name – ü\tx"});
+    useTheRealTrash();
+    clean();
+    ASSERT_EQ(state->history().size(), 1);
+    HistoryEntry entry = state->history().first();
+    ASSERT_EQ(entry.paths.size(), 3);
+    const QStringList trashPaths = entry.trashPaths;
+    entry.trashPaths.clear();
+    UserDefaults::standard().setData(AppState::historyKey, encodeHistoryDocument({entry}));
+
+    // Records of other items, as hard links of a few records (a file system
+    // allows some 65,000 links to one): a large Trash without the disk space
+    // of one.
+    constexpr int kRecords = 100000;
+    constexpr int kLinksPerRecord = 50000;
+    const QString info = QFileInfo(recordOf(trashPaths.first())).path();
+    QByteArray other;
+    for (int i = 0; i < kRecords; ++i) {
+        const QByteArray name = QFile::encodeName(info + QStringLiteral("/other %1.trashinfo").arg(i));
+        if (i % kLinksPerRecord == 0) {
+            QFile record(QFile::decodeName(name));
+            ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+            record.write("[Trash Info]\nPath=" + QFile::encodeName(home.file("gone/other")) +
+                         "\nDeletionDate=2024-01-01T00:00:00\n");
+            other = name;
+        } else {
+            ASSERT_EQ(::link(other.constData(), name.constData()), 0) << i;
+        }
+    }
+
+    constexpr int kHeldAt = 1000;
+    auto read = std::make_shared<std::atomic<int>>(0);
+    auto quitSeen = std::make_shared<std::atomic<bool>>(false);
+    services.findInTrash = [read, quitSeen](const QStringList& originals, std::stop_token stop) {
+        return Trash::detail::findByOriginalPaths(originals, stop, [read, quitSeen, stop] {
+            if (++*read == kHeldAt)
+                *quitSeen = waitForQuit(stop);
+        });
+    };
+    const int measuresBefore = world->measures;
+    remake();
+    restore(entry.id);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return *read >= kHeldAt; }));
+    state->stopForQuit();
+    EXPECT_TRUE(state->hasRemovalInFlight());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !state->hasRemovalInFlight(); }));
+
+    EXPECT_TRUE(*quitSeen);
+    EXPECT_LT(*read, 2 * kHeldAt); // of more than 100,000
+    EXPECT_EQ(state->history(), QList<HistoryEntry>{entry});
+    EXPECT_EQ(decodeHistoryDocument(*UserDefaults::standard().data(AppState::historyKey)), QList<HistoryEntry>{entry});
+    for (qsizetype i = 0; i < entry.paths.size(); ++i) {
+        SCOPED_TRACE(entry.paths[i].toStdString());
+        EXPECT_FALSE(QFileInfo::exists(entry.paths[i]));
+        EXPECT_TRUE(QFileInfo::exists(trashPaths[i] + "/data.bin"));
+        EXPECT_EQ(Trash::originalPathOf(trashPaths[i]), entry.paths[i]);
+    }
+    for (const QString& toast : spy.toasts())
+        EXPECT_FALSE(toast.contains("no longer in the Trash")) << toast.toStdString();
+    EXPECT_EQ(world->measures, measuresBefore);
+    EXPECT_FALSE(state->isScanning());
+}
+
+// After a relaunch what stays in the Trash is measured there; the quit ends
+// that measuring, and the entry keeps its recorded size.
+TEST_F(CleanupTest, AQuitWhileARestoreMeasuresWhatStayedEndsTheMeasuring) {
+    pick({"Chrome", "Slack", "Xcode"});
+    clean();
+    const HistoryEntry cleaned = state->history().first();
+    ASSERT_EQ(cleaned.bytes, 10000);
+    home.writeFile("Library/Caches/Slack/rebuilt.bin", 1); // Slack's place is taken
+    auto begun = std::make_shared<std::atomic<int>>(0);
+    auto quitSeen = std::make_shared<std::atomic<bool>>(false);
+    auto figure = std::make_shared<std::optional<qint64>>(-1);
+    services.measure = [begun, quitSeen, figure](const QStringList& paths, std::stop_token stop) {
+        ++*begun;
+        *quitSeen = waitForQuit(stop);
+        *figure = AppServices::live().measure(paths, stop);
+        return *figure;
+    };
+    remake();
+    restore(cleaned.id);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return *begun == 1; }));
+    state->stopForQuit();
+    EXPECT_TRUE(state->hasRemovalInFlight());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !state->hasRemovalInFlight(); }));
+
+    EXPECT_TRUE(*quitSeen);
+    EXPECT_EQ(*figure, std::nullopt); // the tool was ended, or never started
+    ASSERT_EQ(state->history().size(), 1);
+    const HistoryEntry kept = state->history().first();
+    EXPECT_EQ(kept.paths, QStringList{cleaned.paths.at(1)});
+    EXPECT_EQ(kept.bytes, 10000);
+    EXPECT_TRUE(QFileInfo::exists(kept.trashPaths.value(0) + "/data.bin"));
 }
 
 TEST_F(CleanupTest, AQuitStopsTheCleanupAfterTheItemInHandAndRecordsWhatMoved) {

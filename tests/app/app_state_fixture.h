@@ -202,11 +202,11 @@ inline AppServices fakeServices(const std::shared_ptr<FakeWorld>& world) {
             return QStringLiteral("Cannot move back");
         return std::nullopt;
     };
-    s.findInTrash = [world](const QStringList&) {
+    s.findInTrash = [world](const QStringList&, std::stop_token) {
         ++world->trashLookups;
         return QHash<QString, QString>();
     };
-    s.measure = [world](const QStringList& paths) -> std::optional<qint64> {
+    s.measure = [world](const QStringList& paths, std::stop_token) -> std::optional<qint64> {
         ++world->measures;
         qint64 total = 0;
         for (const QString& path : paths) {

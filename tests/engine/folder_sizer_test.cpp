@@ -76,7 +76,7 @@ TEST(FolderSizer, PassedDeadlineOrAStopRequestGivesZero) {
 
 // Many items at once, in more than one run of the tool: the sum of what one
 // measure each gives; a missing item counts nothing; a passed deadline gives
-// no figure at all rather than a wrong one.
+// no figure at all rather than a wrong one, and so does the quit.
 TEST(FolderSizer, TotalOfManyItems) {
     testing_support::TempHome home;
     QStringList paths;
@@ -93,6 +93,9 @@ TEST(FolderSizer, TotalOfManyItems) {
     EXPECT_EQ(FolderSizer::totalBytes({}, 30.0), 0);
     EXPECT_EQ(FolderSizer::totalBytes({home.file("gone")}, 30.0), 0);
     EXPECT_EQ(FolderSizer::totalBytes(paths, 0.0), std::nullopt);
+    std::stop_source quit;
+    quit.request_stop();
+    EXPECT_EQ(FolderSizer::totalBytes(paths, 30.0, quit.get_token()), std::nullopt);
 }
 
 TEST(FolderSizer, UnreadablePartsStillGiveTheReadableTotal) {
