@@ -508,12 +508,15 @@ void AppState::finishRestore(const HistoryEntry& entry, const TrashRestore::Outc
     const qsizetype all = outcome.items.size();
     if (restored == 0) {
         // Nothing came back: the history and the undo record stay as they were.
-        if (outcome.count(Fate::missing) == all)
+        if (outcome.count(Fate::notTried) == all) {
+            // A quit came before any item was tried: that says nothing of the Trash.
+        } else if (outcome.count(Fate::missing) == all) {
             showToast(QStringLiteral("Those items are no longer in the Trash. Empty Trash may have removed them."));
-        else if (outcome.count(Fate::missing) > 0)
+        } else if (outcome.count(Fate::missing) > 0) {
             showToast(QStringLiteral("Those items are no longer in the Trash."));
-        else
+        } else {
             showToast(QStringLiteral("Could not restore from Trash."));
+        }
     } else {
         if (restored == all) {
             m_removals.restored(entry.id);

@@ -5,6 +5,9 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TrashInfo {
 namespace {
@@ -61,16 +64,32 @@ QByteArray cutAtCharacter(const QByteArray& text, qsizetype bytes) {
     return text.left(cut);
 }
 
+std::optional<QByteArray> recordBytes(const QString& infoPath) {
+    // Non-blocking and not through a link: a FIFO or a link to a device named
+    // like a record would hold the look-up forever.
+    const int fd = ::open(QFile::encodeName(infoPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info;
+    QFile file;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLargestRecord ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return file.read(kLargestRecord);
+}
+
 } // namespace
 
 std::optional<Record> read(const QString& infoPath) {
-    QFile file(infoPath);
-    if (file.size() > kLargestRecord || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = recordBytes(infoPath);
+    if (!bytes)
         return std::nullopt;
     Record record;
     bool inGroup = false;
     bool havePath = false;
-    for (QByteArray line : file.readAll().split('\n')) {
+    for (QByteArray line : bytes->split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.startsWith('[')) {

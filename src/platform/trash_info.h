@@ -19,7 +19,8 @@ struct Record {
     QByteArray date;
 };
 
-// The record in the file `infoPath`, or nothing when it holds none. Only the
+// The record in the file `infoPath`, or nothing when it holds none or is no
+// regular file of its own (a link, a FIFO, a device). Only the
 // line ending is taken off a line: spaces and tabs at either end of an
 // unescaped path belong to the name.
 std::optional<Record> read(const QString& infoPath);

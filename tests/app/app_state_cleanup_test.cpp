@@ -780,8 +780,10 @@ TEST_F(CleanupTest, AQuitWhileARestoreReadsALargeTrashEndsTheReadingAndMovesNoth
         EXPECT_TRUE(QFileInfo::exists(trashPaths[i] + "/data.bin"));
         EXPECT_EQ(Trash::originalPathOf(trashPaths[i]), entry.paths[i]);
     }
+    // The quit came before any item was tried: no word on what the Trash holds.
     for (const QString& toast : spy.toasts())
-        EXPECT_FALSE(toast.contains("no longer in the Trash")) << toast.toStdString();
+        EXPECT_FALSE(toast.contains("no longer in the Trash") || toast.contains("Could not restore"))
+            << toast.toStdString();
     EXPECT_EQ(world->measures, measuresBefore);
     EXPECT_FALSE(state->isScanning());
 }

@@ -196,6 +196,29 @@ TEST(TrashFind, MatchesWholePathsOnlyAndSkipsBrokenRecords) {
     EXPECT_EQ(Trash::findByOriginalPath(home.file(QStringLiteral("otherGroup"))), std::nullopt);
 }
 
+// Things named like records that are none: a FIFO, a link to an endless
+// device and a link to a real record. The look-ups skip them instead of
+// waiting forever, and still find the real records beside them.
+TEST(TrashFind, AnythingButARegularRecordIsSkippedWithoutWaiting) {
+    testing_support::TempHome home;
+    const QString kept = home.file(QStringLiteral(".cache/kept"));
+    const QString item = trashed(kept, "x");
+    const QString info = home.file(QStringLiteral(".local/share/Trash/info/"));
+    const QByteArray record = readFile(infoFor(item));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(info + QStringLiteral("fifo.trashinfo")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), info + QStringLiteral("zero.trashinfo")));
+    plant(home, "linked", record);
+    ASSERT_TRUE(QFile::remove(info + QStringLiteral("linked.trashinfo")));
+    ASSERT_TRUE(QFile::link(infoFor(item), info + QStringLiteral("linked.trashinfo")));
+    const std::optional<int> exit = testing_support::runInChild([&] {
+        testing_support::ChildChecks checks;
+        checks.expect(Trash::findByOriginalPath(kept) == item, "one look-up");
+        checks.expect(Trash::findByOriginalPaths({kept}) == QHash<QString, QString>{{kept, item}}, "many at once");
+        return checks.exitCode();
+    });
+    EXPECT_EQ(exit, 0);
+}
+
 // Many paths looked up at once find what one look-up each would find, keyed
 // by the path as given; nothing is found for a path without an item.
 TEST(TrashFind, ManyPathsAtOnceFindWhatEachLookUpFinds) {
