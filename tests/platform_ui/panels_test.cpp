@@ -109,6 +109,20 @@ protected:
         ASSERT_TRUE(openButton()->isEnabled());
         QTest::mouseClick(openButton(), Qt::LeftButton);
     }
+    // Opens the panel, lets `drive` pick, presses Open and expects `chosen`
+    // as the one answer, with the panel gone.
+    void chooseThrough(const std::string& what, const std::function<void()>& drive, const QString& chosen) {
+        answers.clear();
+        open();
+        drive();
+        pressOpen();
+        EXPECT_EQ(answers, QList<std::optional<QString>>{chosen}) << what;
+        if (dialog && dialog->isVisible()) {
+            ADD_FAILURE() << what << ": the panel is still open";
+            dialog->reject();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     QTemporaryDir folder;
     std::unique_ptr<QWidget> window;
@@ -165,17 +179,8 @@ TEST_F(ChooseExistingPanelTest, OpenChoosesASelectedOrTypedFolderOrFile) {
     for (QFileDialog::ViewMode viewMode : {QFileDialog::Detail, QFileDialog::List}) {
         mode = viewMode;
         for (const Case& c : cases) {
-            const std::string what = std::string(c.name) + (mode == QFileDialog::List ? " (list)" : " (detail)");
-            answers.clear();
-            open();
-            c.drive();
-            pressOpen();
-            EXPECT_EQ(answers, QList<std::optional<QString>>{c.chosen}) << what;
-            if (dialog && dialog->isVisible()) {
-                ADD_FAILURE() << what << ": the panel is still open";
-                dialog->reject();
-            }
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            chooseThrough(std::string(c.name) + (mode == QFileDialog::List ? " (list)" : " (detail)"), c.drive,
+                          c.chosen);
         }
     }
 }
@@ -237,18 +242,8 @@ TEST_F(ChooseExistingPanelTest, BothPanelsListAndChooseHiddenFolders) {
         for (const Case& c : cases) {
             if (panel == Panels::Choose::folder && !c.folderPanelToo)
                 continue;
-            const std::string what =
-                std::string(c.name) + (panel == Panels::Choose::folder ? " (folder panel)" : " (item panel)");
-            answers.clear();
-            open();
-            c.drive();
-            pressOpen();
-            EXPECT_EQ(answers, QList<std::optional<QString>>{c.chosen}) << what;
-            if (dialog && dialog->isVisible()) {
-                ADD_FAILURE() << what << ": the panel is still open";
-                dialog->reject();
-            }
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            chooseThrough(std::string(c.name) + (panel == Panels::Choose::folder ? " (folder panel)" : " (item panel)"),
+                          c.drive, c.chosen);
         }
     }
 }
