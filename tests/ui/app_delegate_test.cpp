@@ -9,10 +9,13 @@
 #include "platform/ui/appearance.h"
 #include "ui/sheets/moving_to_trash_controller.h"
 #include "ui/sheets/onboarding_controller.h"
+#include "ui/sheets/settings_controller.h"
 #include "ui/sheets/sheet_close_button.h"
 #include "ui/theme/search_pill_view.h"
 #include "ui/window/app_delegate.h"
+#include "ui/window/cleanup_bar_view.h"
 #include "ui/window/main_menu.h"
+#include "ui/window/main_view_controller.h"
 #include "ui/window/main_window.h"
 
 #include <QAction>
@@ -78,29 +81,47 @@ TEST_F(DelegateTest, TheWindowFitsTheWorkAreaOfASmallScreen) {
         }
         return;
     }
+    world->findings = {finding("Safe", 3'000'000)};
     launch();
     MainWindow* window = delegate->window();
+    MainViewController* controller = delegate->mainController();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(QStringLiteral("%1x%2").arg(available.width()).arg(available.height()), screenInChild);
-    const QSize content = delegate->mainController()->size();
+    // The window manager's frame is known once the window is up; the window
+    // is placed again then.
+    EXPECT_TRUE(waitUntil([&] { return available.contains(window->frameGeometry()); }))
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+    const QSize content = controller->size();
     const QRect frame = window->frameGeometry();
-    const int menuBar = window->menuBar()->height();
-    if (available.width() >= 1280 && available.height() >= 800 + menuBar) {
-        // Room enough: nothing changes.
-        EXPECT_EQ(content, QSize(1280, 800));
-    } else if (available.height() >= 640 + menuBar) {
-        EXPECT_TRUE(available.contains(frame)) << frame.width() << "x" << frame.height();
-        EXPECT_GE(content.width(), 980);
-        EXPECT_GE(content.height(), 640);
-    } else {
-        // Too small even for the minimum: the title bar stays on the screen.
-        EXPECT_EQ(content.height(), 640);
-        EXPECT_EQ(frame.top(), available.top());
-        EXPECT_LE(frame.width(), available.width());
-        return;
-    }
+    const QSize room = available.size() - (frame.size() - window->size()) - QSize(0, window->menuBar()->height());
     EXPECT_NEAR(frame.center().x(), available.center().x(), 2);
     EXPECT_NEAR(frame.center().y(), available.center().y(), 2);
+    if (room.width() >= 1280 && room.height() >= 800) {
+        // Room enough: nothing changes.
+        EXPECT_EQ(content, QSize(1280, 800));
+        EXPECT_EQ(controller->minimumSize(), QSize(980, 640));
+    } else if (room.height() >= 640) {
+        EXPECT_EQ(content, QSize(std::min(room.width(), 1280), std::min(room.height(), 800)));
+        EXPECT_EQ(controller->minimumSize(), QSize(980, 640));
+    } else {
+        // Too small for the minimum: it gives way to the room there is.
+        EXPECT_EQ(content, QSize(std::min(room.width(), 1280), room.height()));
+        EXPECT_EQ(controller->minimumSize(), QSize(980, room.height()));
+        EXPECT_EQ(window->minimumSize().height(), window->height());
+    }
+
+    // What the user reaches for lies inside the window: Clean Up...
+    const auto inWindow = [&](const QWidget* view) { return QRect(view->mapTo(window, QPoint()), view->size()); };
+    state->navigate(AppScreen::clean);
+    ASSERT_TRUE(waitUntil([&] { return !controller->hasPendingReload(); }));
+    ASSERT_TRUE(controller->cleanupBar()->isVisible());
+    EXPECT_TRUE(window->rect().contains(inWindow(controller->cleanupBar()->button())));
+    // ...and every button of the tallest sheet.
+    controller->menuSettings();
+    auto* settings = qobject_cast<SettingsController*>(controller->sheetPresenter()->current());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(inWindow(controller).contains(inWindow(settings)));
+    EXPECT_TRUE(window->rect().contains(inWindow(settings->doneButton())));
 }
 
 TEST_F(DelegateTest, TheMenuBarHoldsTheSixMenusWithTheirKeys) {

@@ -342,6 +342,36 @@ TEST_F(CleanScreenTest, TheInspectorExplainsTheInspectedFinding) {
     EXPECT_EQ(inspector->item()->id, chrome.id);
 }
 
+// A small screen gives the column less height than a long explanation needs:
+// the column scrolls down to its buttons, and only then.
+TEST_F(CleanScreenTest, ALowColumnScrollsDownToItsButtons) {
+    CacheItem deep = ollama;
+    deep.path = "/home/someone/" + QString("a-long-folder-name/").repeated(5) + "models";
+    deep.detail = QString("Words that go on. ").repeated(8);
+    CleanScreen* screen = makeScreen({deep});
+    InspectorView* inspector = screen->inspector();
+    QScrollBar* bar = inspector->scroll()->verticalScrollBar();
+    const auto inView = [&](QWidget* view) {
+        const QRect shown(inspector->scroll()->viewport()->mapTo(inspector, QPoint()),
+                          inspector->scroll()->viewport()->size());
+        return shown.contains(QRect(view->mapTo(inspector, QPoint()), view->size()));
+    };
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(inspector->stackViews().first()->mapTo(inspector, QPoint()), QPoint(18, 20));
+    EXPECT_TRUE(inView(inspector->neverButton()));
+
+    screen->resize(screen->width(), 360);
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(inspector->stackViews().first()->mapTo(inspector, QPoint()), QPoint(18, 20));
+    EXPECT_FALSE(inView(inspector->neverButton()));
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(inView(inspector->revealButton()));
+    EXPECT_TRUE(inView(inspector->neverButton()));
+    // The texts wrap beside the scroller, never under it.
+    for (QWidget* view : inspector->stackViews())
+        EXPECT_LE(view->geometry().right(), inspector->scroll()->viewport()->width() - 18);
+}
+
 TEST_F(CleanScreenTest, NeverTouchDropsTheFindingAndStoresItsPath) {
     CleanScreen* screen = makeScreen({chrome, npm});
     state->toggleSelection(npm.id);

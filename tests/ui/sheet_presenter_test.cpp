@@ -5,12 +5,16 @@
 #include "ui/sheets/quick_look_controller.h"
 #include "ui/sheets/rules_controller.h"
 #include "ui/sheets/settings_controller.h"
+#include "ui/sheets/settings_nav_button.h"
 #include "ui/sheets/settings_tab.h"
 #include "ui/sheets/simple_sheet_controller.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QSlider>
 
 namespace {
 
@@ -214,9 +218,17 @@ TEST_F(SheetTest, TheSheetFollowsTheHostsSizeAndStaysOnTop) {
     host->resize(1000, 700);
     EXPECT_EQ(overlay()->geometry(), host->rect());
     EXPECT_EQ(overlay()->panelGeometry().center(), QRect(0, 0, 1000, 700).center());
-    // A host shorter than the sheet keeps the sheet's top in sight.
+    // A host lower than the sheet: the sheet gives way, still centred, and
+    // has its own height back once the host grows again.
     host->resize(980, 400);
+    EXPECT_EQ(overlay()->panelGeometry(), QRect(260, 16, 460, 368));
+    host->resize(1000, 700);
+    EXPECT_EQ(overlay()->panelGeometry(), QRect(270, 130, 460, 440));
+    // Lower than its content: the sheet keeps what its content needs, its top in sight.
+    host->resize(980, 100);
     EXPECT_EQ(overlay()->panelGeometry().top(), 0);
+    EXPECT_GE(overlay()->panelGeometry().height(), presenter->current()->heightForWidth(460));
+    host->resize(1000, 700);
 
     auto* later = new View(host.get());
     later->setGeometry(host->rect());
@@ -224,6 +236,65 @@ TEST_F(SheetTest, TheSheetFollowsTheHostsSizeAndStaysOnTop) {
     EXPECT_EQ(host->childAt(host->rect().center()),
               overlay()->childAt(overlay()->mapFrom(host.get(), host->rect().center())))
         << "a view added later covers the sheet";
+}
+
+// A window on a small screen (1024 x 600 less a title bar, a top panel and the
+// menu bar) is lower than some sheets: each fits it, every control in reach.
+TEST_F(SheetTest, EverySheetFitsALowWindowWithItsControlsInReach) {
+    struct Case {
+        const char* name;
+        std::function<void(SheetPresenter&)> present;
+    };
+    const QList<Case> cases = {
+        {"settings", [](SheetPresenter& p) { p.present(SheetKind::settings); }},
+        {"settings, never touch",
+         [](SheetPresenter& p) {
+             SettingsTabs::setPending(SettingsTab::protectedItems);
+             p.present(SheetKind::settings);
+         }},
+        {"about", [](SheetPresenter& p) { p.present(SheetKind::about); }},
+        {"help", [](SheetPresenter& p) { p.present(SheetKind::help); }},
+        {"keys", [](SheetPresenter& p) { p.present(SheetKind::keys); }},
+        {"rules", [](SheetPresenter& p) { p.present(SheetKind::rules); }},
+        {"ask-first", [](SheetPresenter& p) { p.presentAskFirstConfirm(2, {}); }},
+        {"moving", [](SheetPresenter& p) { p.presentMovingToTrash(1'000); }},
+        {"quick look", [](SheetPresenter& p) { p.presentQuickLook(largeFile("a.mov")); }},
+        {"onboarding", [](SheetPresenter& p) { p.present(SheetKind::onboarding); }},
+        {"onboarding, access",
+         [](SheetPresenter& p) {
+             p.present(SheetKind::onboarding);
+             qobject_cast<OnboardingController*>(p.current())->showNextPage();
+         }},
+    };
+    host->resize(1020, 500);
+    for (const Case& c : cases) {
+        c.present(*presenter);
+        QWidget* sheet = presenter->current();
+        ASSERT_NE(sheet, nullptr) << c.name;
+        const QRect panel = overlay()->panelGeometry();
+        EXPECT_TRUE(QRect(0, 16, 1020, 468).contains(panel)) << c.name;
+        // Whatever scrolls may run on below; everything else lies on the sheet.
+        for (QWidget* view : sheet->findChildren<QWidget*>()) {
+            if (!view->isVisibleTo(sheet) || (!qobject_cast<TextLabel*>(view) && !qobject_cast<PillButton*>(view) &&
+                                              !qobject_cast<QAbstractButton*>(view) && !qobject_cast<QSlider*>(view)))
+                continue;
+            bool scrolls = false;
+            for (QWidget* w = view->parentWidget(); w != sheet; w = w->parentWidget())
+                scrolls = scrolls || qobject_cast<QAbstractScrollArea*>(w);
+            if (!scrolls) {
+                EXPECT_TRUE(sheet->rect().contains(QRect(view->mapTo(sheet, QPoint()), view->size())))
+                    << c.name << ": " << view->metaObject()->className();
+            }
+        }
+        if (auto* settings = qobject_cast<SettingsController*>(sheet)) {
+            EXPECT_EQ(settings->contentHost()->geometry().bottom(), sheet->rect().bottom()) << c.name;
+            EXPECT_LT(settings->navButtons().last()->mapTo(sheet, QPoint()).y(),
+                      settings->doneButton()->mapTo(sheet, QPoint()).y())
+                << c.name;
+        }
+        presenter->dismissCurrent();
+        settle();
+    }
 }
 
 TEST_F(SheetTest, ALateDismissFromAnEndedSheetLeavesTheWindowAndTheApplication) {

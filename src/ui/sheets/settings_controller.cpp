@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int kSidebarWidth = 200;
+constexpr int kDoneGap = 16; // at least, between the last tab button and Done
 constexpr qint64 kMinThreshold = 500;
 constexpr qint64 kMaxThreshold = 5000;
 const QColor kTileBlue(59, 124, 176);
@@ -117,12 +118,9 @@ SettingsController::SettingsController(SettingsTab initialTab, QWidget* parent) 
     applySheetRootStyle(this, sheetWidth, sheetHeight);
 
     m_sidebar = new SidebarView(this);
-    m_sidebar->setGeometry(0, 0, kSidebarWidth, sheetHeight);
-    auto* divider = new View(this);
-    divider->setLayerBackground(SheetColors::line());
-    divider->setGeometry(kSidebarWidth, 0, 1, sheetHeight);
+    m_divider = new View(this);
+    m_divider->setLayerBackground(SheetColors::line());
     m_contentHost = new QWidget(this);
-    m_contentHost->setGeometry(kSidebarWidth + 1, 0, sheetWidth - kSidebarWidth - 1, sheetHeight);
     auto* hostLayout = new QVBoxLayout(m_contentHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -145,12 +143,31 @@ SettingsController::SettingsController(SettingsTab initialTab, QWidget* parent) 
 
     m_doneButton = new PillButton(QStringLiteral("Done"), PillButton::Style::ghost, m_sidebar);
     m_doneButton->setCompact(true);
-    const QSize done = m_doneButton->sizeHint();
-    m_doneButton->setGeometry(20, sheetHeight - 20 - done.height(), done.width(), done.height());
     connect(m_doneButton, &PillButton::clicked, this, &SettingsController::close);
+    layoutParts();
 
     refreshNavChrome();
     renderTab();
+}
+
+QSize SettingsController::minimumSizeHint() const {
+    // The sidebar's buttons and Done never overlap; the tab scrolls.
+    return {sheetWidth, m_sidebarStack->geometry().bottom() + 1 + kDoneGap + m_doneButton->sizeHint().height() + 20};
+}
+
+void SettingsController::resizeEvent(QResizeEvent* event) {
+    View::resizeEvent(event);
+    layoutParts();
+}
+
+void SettingsController::layoutParts() {
+    // Done stays at the bottom of the sheet, however low a small window makes it.
+    const int height = this->height();
+    m_sidebar->setGeometry(0, 0, kSidebarWidth, height);
+    m_divider->setGeometry(kSidebarWidth, 0, 1, height);
+    m_contentHost->setGeometry(kSidebarWidth + 1, 0, sheetWidth - kSidebarWidth - 1, height);
+    const QSize done = m_doneButton->sizeHint();
+    m_doneButton->setGeometry(20, height - 20 - done.height(), done.width(), done.height());
 }
 
 void SettingsController::refreshNavChrome() {

@@ -62,7 +62,14 @@ public:
     // Where the slider rests for a stored threshold: clamped to 500...5000.
     static int sliderValue(qint64 megabytes);
 
+    // The least height the sheet lays itself out in, for a small window.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void layoutParts();
     QWidget* sectionStack(const QString& title, const QString& subtitle, StackLayout** stack);
     QWidget* settingsRowViews(QWidget* left, QWidget* trailing, bool isLast);
     QWidget* chipBadge(const QString& text);
@@ -80,6 +87,7 @@ private:
     SettingsTab m_tab;
     QWidget* m_sidebar = nullptr;
     QWidget* m_sidebarStack = nullptr;
+    View* m_divider = nullptr;
     QWidget* m_contentHost = nullptr;
     PillButton* m_doneButton = nullptr;
     QMap<SettingsTab, SettingsNavButton*> m_navButtons;

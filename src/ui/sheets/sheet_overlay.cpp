@@ -16,6 +16,17 @@ const QColor kScrim(0, 0, 0, 102); // black at 0.4
 const QColor kShadow(0, 0, 0, 150);
 constexpr int kShadowOffsetY = 14;
 constexpr double kShadowRadius = 16; // the blur's standard deviation
+// A panel that gives way to a low host keeps this much scrim above and below it.
+constexpr int kFitMargin = 16;
+
+// The least height `panel` can lay itself out in: what its content needs at
+// its width, or the hint it gives; a panel that tells neither keeps its height.
+int leastHeight(const QWidget* panel) {
+    if (panel->hasHeightForWidth())
+        return panel->heightForWidth(panel->width());
+    const int hint = panel->minimumSizeHint().height();
+    return hint > 0 ? hint : panel->height();
+}
 
 // Draws the panel's shadow outside the panel, which is its only child.
 class ShadowFrame : public QWidget {
@@ -69,6 +80,7 @@ SheetOverlay::SheetOverlay(QWidget* host, QWidget* panel) : QWidget(host), m_hos
     setAttribute(Qt::WA_NoSystemBackground);
     m_frame = new ShadowFrame(this);
     if (panel) {
+        m_panelHeight = m_fittedHeight = panel->height();
         panel->setParent(m_frame);
         panel->installEventFilter(this);
         panel->show();
@@ -135,6 +147,12 @@ QRect SheetOverlay::panelGeometry() const {
 void SheetOverlay::relayout() {
     if (!m_panel)
         return;
+    // A panel taller than the room gives way as far as its content allows.
+    const int room = height() - 2 * kFitMargin;
+    const int fitted = std::min(m_panelHeight, std::max(room, leastHeight(m_panel)));
+    m_fittedHeight = fitted;
+    if (m_panel->height() != fitted)
+        m_panel->setFixedHeight(fitted);
     const QSize panel = m_panel->size();
     const int x = (width() - panel.width()) / 2;
     // A host shorter than the panel keeps the panel's top in sight.
@@ -187,6 +205,9 @@ bool SheetOverlay::eventFilter(QObject* watched, QEvent* event) {
                 raise();
         }
     } else if (watched == m_panel && event->type() == QEvent::Resize) {
+        // A height other than the one given to it: the panel resized itself.
+        if (m_panel->height() != m_fittedHeight)
+            m_panelHeight = m_panel->height();
         relayout();
     }
     return QWidget::eventFilter(watched, event);

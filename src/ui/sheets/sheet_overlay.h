@@ -15,7 +15,10 @@ class SheetOverlay : public QWidget {
 
 public:
     // The overlay takes `panel` and keeps its size; a panel that resizes itself
-    // is centred again.
+    // is centred again. On a host too low for it, a panel that can lay itself
+    // out lower (it gives a height for its width, or a minimum size hint) is
+    // made as low as the host allows, never lower than that, and gets its own
+    // height back when the host grows again.
     SheetOverlay(QWidget* host, QWidget* panel);
     ~SheetOverlay() override;
 
@@ -59,5 +62,7 @@ private:
     QPointer<QWidget> m_panel;
     QPointer<QWidget> m_focusBefore;
     std::function<void()> m_escape;
+    int m_panelHeight = 0;  // the panel's own
+    int m_fittedHeight = 0; // the one it was given here
     bool m_ended = false;
 };

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -96,17 +97,23 @@ void AppDelegate::placeWindow() {
     }
     const QSize minimum(MainViewController::minimumContentWidth, MainViewController::minimumContentHeight + menuBar);
     const QRect available = screen->availableGeometry();
-    const auto frameOf = [this] {
+    const auto fit = [this, preferred, minimum, menuBar, available] {
         const QRect frame = m_window->frameGeometry(), inner = m_window->geometry();
-        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                        frame.bottom() - inner.bottom());
+        const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                               frame.bottom() - inner.bottom());
+        // On a screen smaller than the minimum, the minimum gives way, so that
+        // the whole window (the cleanup bar, a sheet's buttons) stays in reach.
+        const QSize least = WindowPlacement::minimumSize(minimum, available, margins);
+        m_controller->setMinimumSize(least.width(), std::max(0, least.height() - menuBar));
+        m_window->layout()->activate(); // the window's own minimum follows at once
+        m_window->setGeometry(WindowPlacement::fitted(preferred, least, available, margins));
     };
-    m_window->setGeometry(WindowPlacement::fitted(preferred, minimum, available, frameOf()));
+    fit();
     // The window manager's frame is known only once the window is up: a frame
     // that then runs past the work area is placed again, once.
-    QTimer::singleShot(kFrameSettleMs, m_window, [this, preferred, minimum, available, frameOf] {
+    QTimer::singleShot(kFrameSettleMs, m_window, [this, available, fit] {
         if (!available.contains(m_window->frameGeometry()) && !m_window->isMaximized() && !m_window->isFullScreen())
-            m_window->setGeometry(WindowPlacement::fitted(preferred, minimum, available, frameOf()));
+            fit();
     });
 }
 

@@ -2,14 +2,17 @@
 
 #include "platform/ui/text_label.h"
 #include "ui/theme/factories.h"
+#include "ui/theme/flipped_view.h"
 #include "ui/theme/icon_badge_view.h"
 #include "ui/theme/pill_button.h"
 #include "ui/theme/pill_label.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/top_pinned_clip_view.h"
 #include "ui/window/view_removal.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -34,6 +37,12 @@ InspectorView::InspectorView(QWidget* parent) : View(parent) {
     setCornerRadius(0);
     setBorder(0);
 
+    m_scroll = new TopPinnedClipView(this);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_document = new FlippedView();
+    m_scroll->setWidget(m_document);
+    // A scroller that comes or goes changes the width the stack is laid out in.
+    m_scroll->viewport()->installEventFilter(this);
     m_hairline = new View(this);
     m_hairline->setLayerBackground(Theme::Colors::separator());
     m_placeholder =
@@ -63,7 +72,7 @@ void InspectorView::reload(const std::optional<CacheItem>& item) {
 
     const CacheItem& shown = *m_item;
     const auto add = [this](QWidget* view, int spacingAfter = kSpacing) {
-        view->setParent(this);
+        view->setParent(m_document);
         m_stack.append(view);
         m_spacingAfter.append(spacingAfter);
     };
@@ -131,16 +140,28 @@ void InspectorView::resizeEvent(QResizeEvent* event) {
     layoutContent();
 }
 
+bool InspectorView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        layoutContent();
+    return View::eventFilter(watched, event);
+}
+
 TextLabel* InspectorView::placeholder() const { return m_item ? nullptr : m_placeholder; }
 
 void InspectorView::layoutContent() {
+    if (m_layingOut)
+        return;
+    const QScopedValueRollback guard(m_layingOut, true);
     m_hairline->setGeometry(0, 0, 1, height());
+    m_scroll->setGeometry(rect());
+    const int documentWidth = m_scroll->viewport()->width();
     if (!m_item) {
         const int h = m_placeholder->sizeHint().height();
         m_placeholder->setGeometry(kInset, (height() - h) / 2, std::max(0, width() - 2 * kInset), h);
+        m_document->resize(documentWidth, 0);
         return;
     }
-    const int stackWidth = std::max(0, width() - 2 * kInset);
+    const int stackWidth = std::max(0, documentWidth - 2 * kInset);
     if (m_buttonRow) {
         const QSize reveal = m_revealButton->sizeHint();
         const QSize never = m_neverButton->sizeHint();
@@ -149,6 +170,7 @@ void InspectorView::layoutContent() {
         m_buttonRow->resize(reveal.width() + kButtonSpacing + never.width(), std::max(reveal.height(), never.height()));
     }
     int y = kTop;
+    int bottom = kTop;
     for (qsizetype i = 0; i < m_stack.size(); ++i) {
         QWidget* view = m_stack[i];
         QSize size = view == m_buttonRow ? m_buttonRow->size() : view->sizeHint();
@@ -158,6 +180,8 @@ void InspectorView::layoutContent() {
         // Leading aligned: a view no wider than its content, never wider than the stack.
         size.setWidth(std::min(size.width(), stackWidth));
         view->setGeometry(kInset, y, size.width(), size.height());
-        y += size.height() + m_spacingAfter[i];
+        bottom = y + size.height();
+        y = bottom + m_spacingAfter[i];
     }
+    m_document->resize(documentWidth, bottom + kTop);
 }

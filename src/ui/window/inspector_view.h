@@ -8,8 +8,10 @@
 #include <functional>
 #include <optional>
 
+class FlippedView;
 class PillButton;
 class TextLabel;
+class TopPinnedClipView;
 
 // The column at the right of the Clean screen that explains one finding: what
 // it is, whether it comes back, its size and where it lives, with Reveal and
@@ -35,8 +37,10 @@ public:
     void reveal();
     void neverTouch();
 
-    // The content stack's views from the top, for tests and layout.
+    // The content stack's views from the top, for tests and layout. They
+    // scroll when the column is lower than they are (a small window).
     const QList<QWidget*>& stackViews() const { return m_stack; }
+    TopPinnedClipView* scroll() const { return m_scroll; }
     PillButton* revealButton() const { return m_revealButton; }
     PillButton* neverButton() const { return m_neverButton; }
     // "Select an item", shown only without an item; null while one is shown.
@@ -48,6 +52,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void draw(QPainter& painter) override;
 
 private:
@@ -55,6 +60,9 @@ private:
 
     std::optional<CacheItem> m_item;
     View* m_hairline = nullptr;
+    TopPinnedClipView* m_scroll = nullptr;
+    FlippedView* m_document = nullptr;
+    bool m_layingOut = false;
     TextLabel* m_placeholder = nullptr;
     QList<QWidget*> m_stack;
     QList<int> m_spacingAfter;
