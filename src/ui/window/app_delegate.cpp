@@ -145,8 +145,7 @@ bool AppDelegate::windowShouldClose() {
         return false;
     m_quitting = true;
     endOpenSheets();
-    m_state.saveUnsavedForQuit();
-    m_quit();
+    endRun();
     return true;
 }
 
@@ -175,6 +174,10 @@ void AppDelegate::finishQuit() {
     endOpenSheets();
     if (m_window)
         m_window->close();
+    endRun();
+}
+
+void AppDelegate::endRun() {
     m_state.saveUnsavedForQuit();
     m_quit();
 }

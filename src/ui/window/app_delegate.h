@@ -54,6 +54,8 @@ private:
     bool holdQuitForRemoval();
     void quitWhenSettled();
     void finishQuit();
+    // The last step of every quit: what the preferences refused gets one more try.
+    void endRun();
 
     AppState& m_state;
     QPointer<SessionBus> m_bus;
