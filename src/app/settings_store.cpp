@@ -11,8 +11,6 @@ namespace {
 // The store lives on the main thread, like the state and the sheets that use
 // it; background work gets copies of the values it needs.
 std::optional<AppSettings> cached;
-// The last save failed and the user has been told.
-bool saveFailing = false;
 
 AppSettings& loaded() {
     if (!cached) {
@@ -36,12 +34,13 @@ AppSettings current() { return loaded(); }
 bool update(const std::function<void(AppSettings&)>& edit) {
     edit(loaded());
     const std::optional<QString> failure = save();
-    const bool tell = failure && !saveFailing;
-    saveFailing = failure.has_value();
+    // The preferences know whether the record still waits for the file: another
+    // key's write may have carried it since, or may not have.
+    const bool unsaved = failure && UserDefaults::standard().isUnsaved(QLatin1String(preferenceKey));
     Notifications::postSettingsChanged();
-    if (tell)
+    if (unsaved)
         Notifications::postToast(AppFormat::withReason(QStringLiteral("Couldn’t save the settings: "), *failure));
-    return tell;
+    return unsaved;
 }
 
 bool completeOnboarding() {
@@ -52,9 +51,6 @@ std::optional<QString> save() {
     return UserDefaults::standard().setData(QLatin1String(preferenceKey), loaded().encode());
 }
 
-void resetForTesting() {
-    cached.reset();
-    saveFailing = false;
-}
+void resetForTesting() { cached.reset(); }
 
 } // namespace SettingsStore

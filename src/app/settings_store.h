@@ -13,8 +13,8 @@
 //
 // When the preferences cannot take the record (a full disk), the change stays
 // in effect for this run and the next write of the preferences file carries
-// it. The user is told once per run of failures, with the toast "Couldn’t save
-// the settings: <reason>." in place of the change's own message.
+// it. The user is told of every change that could not be saved, with the toast
+// "Couldn’t save the settings: <reason>." in place of the change's own message.
 namespace SettingsStore {
 
 inline constexpr const char* preferenceKey = "duskmere.settings.v1";
@@ -22,8 +22,8 @@ inline constexpr const char* preferenceKey = "duskmere.settings.v1";
 // A copy of the cached record.
 AppSettings current();
 // Runs the edit on the cached record, saves, posts (also when nothing
-// changed). True when this change could not be saved and told the user so:
-// the caller then shows no message of its own.
+// changed). True when this change could not be saved and the user was told
+// so: the caller then shows no message of its own.
 bool update(const std::function<void(AppSettings&)>& edit);
 bool completeOnboarding();
 // The system's reason when the preferences could not take the record.

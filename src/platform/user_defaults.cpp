@@ -291,6 +291,11 @@ std::optional<QString> UserDefaults::setDouble(const QString& key, double value)
 
 std::optional<QString> UserDefaults::remove(const QString& key) { return store(key, std::nullopt); }
 
+bool UserDefaults::isUnsaved(const QString& key) const {
+    std::lock_guard lock(m_mutex);
+    return m_unsaved.contains(key);
+}
+
 bool UserDefaults::contains(const QString& key) const {
     std::lock_guard lock(m_mutex);
     refreshLocked();

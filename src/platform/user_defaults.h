@@ -62,6 +62,8 @@ public:
     // Writes the changes the file has not taken yet; the system's reason when
     // it still cannot. With nothing left to write, writes nothing.
     std::optional<QString> flush();
+    // Whether a change of `key` is still waiting for the file to take it.
+    bool isUnsaved(const QString& key) const;
     // Whether anything is stored under `key`, of whatever kind.
     bool contains(const QString& key) const;
     // What is stored under `key` exactly as the file holds it (compact JSON),

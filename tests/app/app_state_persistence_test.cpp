@@ -374,11 +374,16 @@ TEST_F(PersistenceTest, AListLoadEndingDuringARescanLeavesTheStoredScanAsItWas) 
 // The disk is full: Never touch keeps the path for this run and says that the
 // settings could not be saved, once for the run of failures; the next change
 // that fits stores every path.
-TEST_F(PersistenceTest, ASettingsChangeTheFullDiskRefusesIsToldAndGoesWithTheNextSave) {
+// Every settings change the full disk refuses says so in place of its own
+// message, also after another key's write has carried the earlier ones; what
+// stays unsaved goes with the next write that fits.
+TEST_F(PersistenceTest, EverySettingsChangeTheFullDiskRefusesIsToldAndGoesWithTheNextSave) {
     const QString file = UserDefaults::standardFilePath();
     const QString folder = QFileInfo(file).absolutePath();
     const QString first = home.makeDir(".cache/first");
     const QString second = home.makeDir(".cache/second");
+    const QString third = home.makeDir(".cache/third");
+    const QString refused = "Couldn’t save the settings: No space left on device.";
     const std::optional<int> exit = testing_support::runInChild([&] {
         if (!testing_support::mountPrivateTmpfs(folder, 64 * 1024))
             return testing_support::kChildCannotRun;
@@ -388,25 +393,47 @@ TEST_F(PersistenceTest, ASettingsChangeTheFullDiskRefusesIsToldAndGoesWithTheNex
         make();
         A::setItems(*state, {finding("First", 10, CacheSafety::safe, CacheCategory::apps, first),
                              finding("Second", 10, CacheSafety::safe, CacheCategory::apps, second)});
-        const QByteArray before = testing_support::readFile(file);
-        checks.expect(!before.isEmpty() && testing_support::fillUp(folder), "filling up");
-        spy.clear();
-
-        state->protectPath(first);
-        checks.expect(testing_support::readFile(file) == before, "the preferences file changed");
-        checks.expect(spy.toasts() == QStringList({"Couldn’t save the settings: No space left on device."}),
-                      "toasts: " + spy.toasts().join(" | "));
-        checks.expect(state->items().size() == 1 && SettingsStore::current().protectedPaths == QStringList({first}),
-                      "the path is not protected in this run");
-        state->protectPath(second);
-        checks.expect(spy.toasts().last() == "Protected. Duskmere will skip it from now on.",
-                      "told twice in one run of failures: " + spy.toasts().last());
-
-        checks.expect(QFile::remove(folder + "/filler"), "removing the filler");
-        checks.expect(!SettingsStore::update([](AppSettings& s) { s.scanBackups = false; }), "the change with room");
-        const std::optional<AppSettings> saved =
-            AppSettings::decode(UserDefaults(file).data(SettingsStore::preferenceKey).value_or(QByteArray()));
-        checks.expect(saved && saved->protectedPaths == QStringList({first, second}) && !saved->scanBackups &&
+        const auto fill = [&] { return testing_support::fillUp(folder); };
+        const auto makeRoom = [&] { return QFile::remove(folder + "/filler"); };
+        const auto storedSettings = [&] {
+            return AppSettings::decode(UserDefaults(file).data(SettingsStore::preferenceKey).value_or(QByteArray()));
+        };
+        struct Step {
+            QString what;
+            std::function<bool()> prepare;
+            std::function<void()> change;
+            QString toast;
+            bool saved;
+        };
+        const std::vector<Step> steps = {
+            {"the first change refused", fill, [&] { state->protectPath(first); }, refused, false},
+            {"a second change while still full", [] { return true; }, [&] { state->protectPath(second); }, refused,
+             false},
+            {"a change refused after another key's write carried the earlier ones",
+             [&] {
+                 if (!makeRoom())
+                     return false;
+                 state->saveHistory();
+                 const std::optional<AppSettings> carried = storedSettings();
+                 return carried && carried->protectedPaths == QStringList({first, second}) && fill();
+             },
+             [] { SettingsStore::update([](AppSettings& s) { s.scanBackups = false; }); }, refused, false},
+            {"a change after space came back", makeRoom, [&] { state->protectPath(third); },
+             "Protected. Duskmere will skip it from now on.", true},
+        };
+        for (const Step& step : steps) {
+            checks.expect(step.prepare(), step.what + ": preparing");
+            const QByteArray before = testing_support::readFile(file);
+            spy.clear();
+            step.change();
+            checks.expect(spy.toasts() == QStringList({step.toast}),
+                          step.what + ": toasts: " + spy.toasts().join(" | "));
+            checks.expect((testing_support::readFile(file) != before) == step.saved,
+                          step.what + (step.saved ? ": not saved" : ": the preferences file changed"));
+        }
+        checks.expect(state->items().isEmpty(), "the protected findings are still listed");
+        const std::optional<AppSettings> saved = storedSettings();
+        checks.expect(saved && saved->protectedPaths == QStringList({first, second, third}) && !saved->scanBackups &&
                           saved->largeFileMinMB == 1000,
                       "saved: " + QString::fromUtf8(
                                       UserDefaults(file).storedForm(SettingsStore::preferenceKey).value_or("nothing")));
