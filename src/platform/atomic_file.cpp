@@ -18,8 +18,11 @@ namespace {
 // As many links as the kernel itself follows before it gives up.
 constexpr int kLinkDepth = 40;
 constexpr int kNameAttempts = 100;
-// Keeps "." + name + ".XXXXXX" within the 255 bytes a file name may have.
+// Keeps "." + name + kMarker + "XXXXXX" within the 255 bytes a file name may have.
 constexpr qsizetype kNameStem = 200;
+// Our own, so the clean-up after a crash never takes another tool's temporary
+// file (rsync's ".name.XXXXXX") or a user's ".name.backup" for one of ours.
+constexpr char kMarker[] = ".duskmere-tmp-";
 
 // The file a write to `path` replaces: the end of a chain of links.
 QString finalPath(const QString& path) {
@@ -33,7 +36,7 @@ constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXY
 constexpr qsizetype kSuffixLength = 6;
 
 // The temporary name of a write to the file `name`, less its random suffix.
-QByteArray temporaryStem(const QByteArray& name) { return '.' + name.left(kNameStem) + '.'; }
+QByteArray temporaryStem(const QByteArray& name) { return '.' + name.left(kNameStem) + kMarker; }
 
 QByteArray randomSuffix() {
     QByteArray suffix(kSuffixLength, '\0');

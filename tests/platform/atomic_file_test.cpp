@@ -60,6 +60,12 @@ TEST_F(AtomicFileTest, WritesANewFileAndReplacesAnOldOneWhole) {
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(readFile(path), QByteArray());
     EXPECT_EQ(strays(path), QStringList());
+
+    // The temporary file's name fits beside the longest name a file may have.
+    const QString longest = folder + "/" + QString(255, 'n');
+    EXPECT_EQ(AtomicFile::write(longest, "long"), std::nullopt);
+    EXPECT_EQ(readFile(longest), "long");
+    EXPECT_EQ(strays(longest, {QFileInfo(path).fileName()}), QStringList());
 }
 
 TEST_F(AtomicFileTest, ALinkKeepsPointingAtTheFileItNames) {

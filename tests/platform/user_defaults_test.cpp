@@ -299,24 +299,37 @@ TEST_F(UserDefaultsTest, AFullDiskLeavesThePreviousFileWhole) {
 }
 
 // A crash between a write's temporary file and its rename leaves that file
-// beside the preferences; the next store of them removes it, and only it.
+// beside the preferences; the next store of them removes it, and only it:
+// another tool's temporary file or a user's copy named alike stays as it is,
+// across the start and the next save.
 TEST_F(UserDefaultsTest, TemporaryFilesOfAnInterruptedWriteGoAtTheNextStart) {
     UserDefaults(path).setInteger("kept", 1);
     const QDir folder = QFileInfo(path).absoluteDir();
-    const QStringList leftovers = {".preferences.json.Ab3xY9", ".preferences.json.000000"};
-    const QStringList others = {".preferences.json.Ab3xY", ".preferences.json.Ab3xY90", ".preferences.json.Ab-xY9",
-                                "preferences.json.Ab3xY9", ".other.json.Ab3xY9",        "preferences.json.lock"};
+    const QStringList leftovers = {".preferences.json.duskmere-tmp-Ab3xY9", ".preferences.json.duskmere-tmp-000000"};
+    const QStringList others = {".preferences.json.backup",
+                                ".preferences.json.a1B2c3",
+                                ".preferences.json.Ab3xY9",
+                                "preferences.json.old",
+                                ".preferences.json.swp",
+                                ".preferences.json.duskmere-tmp-Ab3xY",
+                                ".preferences.json.duskmere-tmp-Ab3xY90",
+                                ".preferences.json.duskmere-tmp-Ab-xY9",
+                                "preferences.json.duskmere-tmp-Ab3xY9",
+                                ".other.json.duskmere-tmp-Ab3xY9",
+                                "preferences.json.lock"};
     for (const QString& name : leftovers + others)
-        testing_support::writeFile(folder.filePath(name), "{\"half\":");
-    ASSERT_TRUE(QFile::link(folder.filePath("elsewhere"), folder.filePath(".preferences.json.L1nk00")));
+        writeFile(folder.filePath(name), "{\"half\": " + name.toUtf8());
+    const QString link = folder.filePath(".preferences.json.duskmere-tmp-L1nk00");
+    ASSERT_TRUE(QFile::link(folder.filePath("elsewhere"), link));
 
-    const UserDefaults reopened(path);
+    UserDefaults reopened(path);
     EXPECT_EQ(reopened.integer("kept"), 1);
+    EXPECT_EQ(reopened.setInteger("saved", 2), std::nullopt);
     for (const QString& name : leftovers)
         EXPECT_FALSE(QFileInfo::exists(folder.filePath(name))) << name.toStdString();
-    for (const QString& name : others + QStringList{".preferences.json.L1nk00"})
-        EXPECT_TRUE(QFileInfo(folder.filePath(name)).isSymLink() || QFileInfo::exists(folder.filePath(name)))
-            << name.toStdString();
+    for (const QString& name : others)
+        EXPECT_EQ(readFile(folder.filePath(name)), "{\"half\": " + name.toUtf8()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 // Quitting tries once more to store what the disk refused; with nothing
