@@ -1,5 +1,6 @@
 #include "platform/ui/panels.h"
 #include "support/qt_printers.h"
+#include "support/temp_home.h"
 
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
@@ -245,6 +246,30 @@ TEST_F(ChooseExistingPanelTest, BothPanelsListAndChooseHiddenFolders) {
             chooseThrough(std::string(c.name) + (panel == Panels::Choose::folder ? " (folder panel)" : " (item panel)"),
                           c.drive, c.chosen);
         }
+    }
+}
+
+// Started from a project folder, both panels still open where the user's
+// folders are.
+TEST_F(ChooseExistingPanelTest, BothPanelsOpenInTheHomeFolderWhereverTheProgramStarted) {
+    const testing_support::TempHome home;
+    home.makeDir(QStringLiteral("Documents"));
+    struct StartedElsewhere {
+        const QString previous = QDir::currentPath();
+        ~StartedElsewhere() { QDir::setCurrent(previous); }
+    } startedElsewhere;
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    for (const Panels::Choose panel : {Panels::Choose::fileOrFolder, Panels::Choose::folder}) {
+        SCOPED_TRACE(panel == Panels::Choose::folder ? "folder panel" : "item panel");
+        Panels::chooseExisting(window.get(), panel,
+                               [this](const std::optional<QString>& chosen) { answers.append(chosen); });
+        dialog = window->findChild<QFileDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        EXPECT_EQ(dialog->directory().absolutePath(), home.path());
+        waitForEntry(QStringLiteral("Documents"));
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/panels.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -90,6 +91,8 @@ void Panels::chooseExisting(QWidget* window, Choose what, PathAnswer done) {
     // Most of what a user asks to keep lives in hidden folders (~/.cache/…,
     // ~/.npm); hidden, they could be neither picked nor typed.
     dialog->setFilter(dialog->filter() | QDir::Hidden);
+    // Where the user's folders are, not wherever the program was started from.
+    dialog->setDirectory(QDir::homePath());
     openDialog(dialog, std::move(done));
 }
 
