@@ -11,10 +11,9 @@
 
 namespace FolderSizer {
 
-qint64 bytes(const QString& path, double timeout, std::stop_token stop) {
+qint64 bytes(const QString& path, double timeout, std::stop_token stop, const QString& tool) {
     // The path goes to the tool as one argument, never through a shell.
-    const Process::Result result =
-        Process::run(QStringLiteral("/usr/bin/du"), {QStringLiteral("-sk"), path}, timeout, std::move(stop));
+    const Process::Result result = Process::run(tool, {QStringLiteral("-sk"), path}, timeout, std::move(stop));
     if (!result.started || result.timedOut || result.stopped)
         return 0;
     // The exit status is ignored on purpose: with unreadable parts the tool fails
@@ -55,12 +54,12 @@ constexpr qsizetype kPathsPerRun = 200;
 
 qint64 parseOutput(const QByteArray& standardOutput) { return leadingFigure(standardOutput).value_or(0); }
 
-std::optional<qint64> totalBytes(const QStringList& paths, double timeout, std::stop_token stop) {
+std::optional<qint64> totalBytes(const QStringList& paths, double timeout, std::stop_token stop, const QString& tool) {
     qint64 total = 0;
     for (qsizetype first = 0; first < paths.size(); first += kPathsPerRun) {
         const Process::Result result = Process::run(
-            QStringLiteral("/usr/bin/du"),
-            QStringList{QStringLiteral("-skc"), QStringLiteral("--")} + paths.mid(first, kPathsPerRun), timeout, stop);
+            tool, QStringList{QStringLiteral("-skc"), QStringLiteral("--")} + paths.mid(first, kPathsPerRun), timeout,
+            stop);
         if (!result.started || result.timedOut || result.stopped)
             return std::nullopt;
         // The grand total is the last line; a missing path only leaves it out.

@@ -14,17 +14,22 @@
 namespace FolderSizer {
 
 inline constexpr double defaultTimeout = 4.0;
+// The tool, always by its full path; tests name a stand-in instead.
+inline constexpr const char* diskUsageTool = "/usr/bin/du";
 
 // Allocated bytes at and below `path`, or 0; also 0 once `stop` is requested,
-// the tool then ended within one polling step.
-qint64 bytes(const QString& path, double timeout, std::stop_token stop = {});
+// the tool then ended within one polling step. A tool ended by the deadline or
+// the stop never gives the figure it printed so far.
+qint64 bytes(const QString& path, double timeout, std::stop_token stop = {},
+             const QString& tool = QLatin1String(diskUsageTool));
 qint64 bytes(const QString& path);
 
 // Allocated bytes of all of `paths` together, or nothing when the tool cannot
 // tell (unlike bytes(), which gives 0); a missing path counts 0. `timeout`
 // applies to each run of the tool. Once `stop` is requested the tool is ended
 // within one polling step, and nothing is given.
-std::optional<qint64> totalBytes(const QStringList& paths, double timeout, std::stop_token stop = {});
+std::optional<qint64> totalBytes(const QStringList& paths, double timeout, std::stop_token stop = {},
+                                 const QString& tool = QLatin1String(diskUsageTool));
 
 // The tool prints kilobytes first ("48\t/path"); this reads that figure as bytes.
 qint64 parseOutput(const QByteArray& standardOutput);

@@ -2,10 +2,14 @@
 
 #include "support/temp_home.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +100,61 @@ TEST(FolderSizer, TotalOfManyItems) {
     std::stop_source quit;
     quit.request_stop();
     EXPECT_EQ(FolderSizer::totalBytes(paths, 30.0, quit.get_token()), std::nullopt);
+}
+
+// A tool ended by the deadline or the quit has printed only part of what it
+// would: on a huge tree du prints the figures of the parts it has finished.
+// Nothing it printed is ever given as the size.
+TEST(FolderSizer, AToolEndedPartWayGivesNoFigure) {
+    testing_support::TempHome home;
+    const QString printed = home.file("printed");
+    const QString tool = home.file("stalled-du");
+    {
+        QFile script(tool);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '48\\t/part\\n48\\ttotal\\n'\n: > '" + QFile::encodeName(printed) +
+                     "'\nexec sleep 60\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString item = home.makeDir("item");
+
+    struct Case {
+        const char* what;
+        std::function<std::optional<qint64>(double timeout, std::stop_token stop)> measure;
+        std::optional<qint64> nothing;
+    };
+    const Case cases[] = {
+        {"one item", [&](double t, std::stop_token stop) { return FolderSizer::bytes(item, t, stop, tool); }, 0},
+        {"a total", [&](double t, std::stop_token stop) { return FolderSizer::totalBytes({item}, t, stop, tool); },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A deadline is wall time: should a busy machine hold the tool back
+        // until its end, so that it never printed, it is tried with a longer one.
+        for (int deadlineMs = 400;; deadlineMs *= 2) {
+            QFile::remove(printed);
+            const std::optional<qint64> measured = c.measure(deadlineMs / 1000.0, {});
+            if (QFileInfo::exists(printed) || deadlineMs >= 6400) {
+                EXPECT_TRUE(QFileInfo::exists(printed)) << "the tool never printed";
+                EXPECT_EQ(measured, c.nothing) << "ended by its deadline";
+                break;
+            }
+        }
+
+        QFile::remove(printed);
+        std::stop_source quit;
+        std::thread quitter([&quit, &printed] {
+            const QDeadlineTimer hangGuard(30000);
+            while (!QFileInfo::exists(printed) && !hangGuard.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            quit.request_stop();
+        });
+        const std::optional<qint64> measured = c.measure(600.0, quit.get_token());
+        quitter.join();
+        EXPECT_TRUE(QFileInfo::exists(printed)) << "the tool never printed";
+        EXPECT_EQ(measured, c.nothing) << "ended by the quit";
+    }
 }
 
 TEST(FolderSizer, UnreadablePartsStillGiveTheReadableTotal) {

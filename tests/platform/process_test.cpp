@@ -15,6 +15,9 @@
 namespace {
 
 const QString kShell = QStringLiteral("/bin/sh");
+// A child that is asked to end gets a short grace before it is killed; however
+// busy the machine, the run ends well within this.
+constexpr qint64 kEndsWithinMs = 5000;
 
 Process::Result shell(const QString& script, std::optional<double> deadline = std::nullopt, std::stop_token stop = {}) {
     return Process::run(kShell, {QStringLiteral("-c"), script}, deadline, std::move(stop));
@@ -73,6 +76,7 @@ TEST(ProcessRun, StopsAChildThatOutlivesItsDeadline) {
         EXPECT_TRUE(result.timedOut);
         EXPECT_EQ(result.exitCode, -1);
         EXPECT_GE(elapsed, deadlineMs);
+        EXPECT_LT(elapsed, deadlineMs + kEndsWithinMs);
         if (QFileInfo::exists(printed) || deadlineMs >= 6400) {
             EXPECT_EQ(result.standardOutput, "first\nsecond\n");
             break;
@@ -102,25 +106,29 @@ TEST(ProcessRun, ADeadlinePassedAlreadyStartsNothing) {
     }
 }
 
-// The application's quit stops a child that has no deadline, or a long one:
-// it is ended and reaped, what it printed is kept; once stopped nothing starts.
+// The application's quit stops a child that has no deadline, or a long one,
+// even one that ignores the polite request: it is ended and reaped, what it
+// printed is kept; once stopped nothing starts.
 TEST(ProcessRun, AStopRequestEndsTheChildAndStartsNoOther) {
     for (const std::optional<double> deadline : {std::optional<double>(), std::optional<double>(600.0)}) {
         SCOPED_TRACE(deadline ? "with a deadline" : "without a deadline");
         const QTemporaryDir folder;
         const QString printed = folder.filePath(QStringLiteral("printed"));
         std::stop_source stop;
+        QElapsedTimer sinceAsked;
         // Asks once the child has printed, however long it took to start.
-        std::thread asker([&stop, &printed] {
+        std::thread asker([&stop, &printed, &sinceAsked] {
             const QDeadlineTimer hangGuard(30000);
             while (!QFileInfo::exists(printed) && !hangGuard.hasExpired())
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            sinceAsked.start();
             stop.request_stop();
         });
-        const auto result =
-            Process::run(kShell, {QStringLiteral("-c"), QStringLiteral("echo $$; : > \"$0\"; exec sleep 60"), printed},
-                         deadline, stop.get_token());
+        const auto result = Process::run(
+            kShell, {QStringLiteral("-c"), QStringLiteral("trap '' TERM; echo $$; : > \"$0\"; exec sleep 60"), printed},
+            deadline, stop.get_token());
         asker.join();
+        EXPECT_LT(sinceAsked.elapsed(), kEndsWithinMs);
         ASSERT_TRUE(result.started);
         EXPECT_TRUE(result.stopped);
         EXPECT_FALSE(result.timedOut);
