@@ -66,22 +66,34 @@ TEST_F(WindowTest, ABurstOfChangesGivesOneRefreshAfterTheLast) {
 }
 
 // Changes that keep coming, each before the refresh it put off would run, for
-// longer than the cap; the main loop runs only once they stop.
+// longer than the cap; the main loop runs only once they stop. Each stream's
+// cap counts from its own first change, so a second stream is put off as the
+// first was.
 TEST_F(WindowTest, AStreamOfChangesPutsTheRefreshOffNoLongerThanItsCap) {
     open();
     QSignalSpy reloads(controller.get(), &MainViewController::reloaded);
-    QElapsedTimer stream;
-    stream.start();
-    while (stream.elapsed() <= MainViewController::reloadMaximumDelayMs) {
+    for (const char* stream : {"the first stream", "a second stream"}) {
+        SCOPED_TRACE(stream);
+        reloads.clear();
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
         Notifications::postStateChanged();
-        QThread::msleep(MainViewController::reloadDelayMs / 2);
+        const int firstPutOff = controller->pendingReloadMs();
+        // Unless a busy machine held this thread back meanwhile.
+        if (sinceFirst.elapsed() < MainViewController::reloadDelayMs / 2) {
+            EXPECT_GT(firstPutOff, 0) << "the stream's first change did not put the refresh off";
+        }
+        while (sinceFirst.elapsed() <= MainViewController::reloadMaximumDelayMs) {
+            QThread::msleep(MainViewController::reloadDelayMs / 2);
+            Notifications::postStateChanged();
+        }
+        Notifications::postStateChanged();
+        // Past the cap, the last change puts the refresh off no more: it runs at
+        // the main loop's next turn.
+        EXPECT_EQ(controller->pendingReloadMs(), 0);
+        testing_support::drainMainQueue();
+        EXPECT_EQ(reloads.count(), 1);
     }
-    Notifications::postStateChanged();
-    // Past the cap, the last change puts the refresh off no more: it runs at
-    // the main loop's next turn.
-    EXPECT_EQ(controller->pendingReloadMs(), 0);
-    testing_support::drainMainQueue();
-    EXPECT_EQ(reloads.count(), 1);
 }
 
 TEST_F(WindowTest, StayingOnAScreenRefreshesItsViewWhileChangingScreenBuildsANewOne) {
