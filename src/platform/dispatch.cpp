@@ -38,6 +38,7 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_queue.push_back(std::move(work));
+            ++m_unfinished;
             if (static_cast<qsizetype>(m_queue.size()) > m_idle) {
                 try {
                     std::thread thread([this] { run(); });
@@ -59,6 +60,11 @@ public:
     int threadCount() {
         std::lock_guard lock(m_mutex);
         return static_cast<int>(m_threads.size());
+    }
+
+    int unfinished() {
+        std::lock_guard lock(m_mutex);
+        return m_unfinished;
     }
 
     // Lets every thread finish the queued work and joins them all. Work that
@@ -106,6 +112,7 @@ private:
                 work();
                 work = nullptr; // captures die outside the lock
                 lock.lock();
+                --m_unfinished;
                 continue;
             }
             if (m_stopping)
@@ -130,6 +137,7 @@ private:
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_queue;
     qsizetype m_idle = 0;
+    int m_unfinished = 0; // queued or running
     bool m_stopping = false;
     std::unordered_map<std::thread::id, std::thread> m_threads;
     std::vector<std::thread> m_finished;
@@ -203,6 +211,8 @@ void globalAsync(std::function<void()> work) {
 }
 
 int backgroundThreadCount() { return Executor::instance().threadCount(); }
+
+int unfinishedBackgroundWork() { return Executor::instance().unfinished(); }
 
 struct Group::State {
     std::mutex mutex;

@@ -54,6 +54,9 @@ void globalAsync(std::function<void()> work);
 
 // Number of background threads alive now (for tests and diagnostics).
 int backgroundThreadCount();
+// Background work handed over and not yet returned (for tests). At zero,
+// everything that work handed to the main queue is there already.
+int unfinishedBackgroundWork();
 
 // A count of outstanding work. Copies share one count, so a Group can be
 // captured by value in the work it tracks. All members are thread-safe.

@@ -642,7 +642,7 @@ TEST_F(CleanupTest, ARestoreNeverTakesAnotherItemThatReusedTheTrashName) {
 
     restore(entry.id);
     waitForRestore();
-    QTest::qWait(100);
+    ASSERT_TRUE(testing_support::settle());
     EXPECT_EQ(spy.toasts().last(), "Those items are no longer in the Trash. Empty Trash may have removed them.");
     EXPECT_FALSE(QFileInfo::exists(home.file("Library/Caches/Slack")));
     EXPECT_TRUE(QFileInfo::exists(trashPath + "/notes.txt"));
@@ -926,7 +926,7 @@ TEST_F(CleanupTest, ASecondPressWhileRestoringIsIgnored) {
     state->restoreHistoryEntry(history.at(0).id);
     release.open();
     waitForRestore();
-    QTest::qWait(100);
+    ASSERT_TRUE(testing_support::settle()); // a second restore would have told by now
     EXPECT_EQ(world->restores, 2);
     EXPECT_EQ(spy.toasts().size(), toastsBefore + 1);
 }

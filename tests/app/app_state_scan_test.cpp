@@ -294,7 +294,8 @@ TEST_F(ScanTest, OlderMeasurementsAreDroppedWhenANewerOneStarts) {
     EXPECT_EQ(A::storageMapGeneration(*state), 2);
     firstMayFinish.open();
     ASSERT_TRUE(testing_support::waitUntil([&] { return firstReturning && state->items().size() == 3; }));
-    QTest::qWait(200); // its result reaches the main queue and is dropped there
+    // Its result reaches the main queue and is dropped there; the newer one is held.
+    ASSERT_TRUE(testing_support::settle(1));
     EXPECT_FALSE(state->storageMapSlices());
     EXPECT_EQ(A::mapScanFraction(*state), 0);
     EXPECT_TRUE(state->isMeasuringStorageMap());
@@ -428,7 +429,7 @@ TEST_F(ScanTest, AQuitStopsTheScanAndTheLoadsAndKeepsNothingOfThem) {
 
     // Every probe was asked to stop (the scan's three, the map and the load).
     ASSERT_TRUE(testing_support::waitUntil([&] { return *stopsSeen == 5; }));
-    QTest::qWait(100);
+    ASSERT_TRUE(testing_support::settle()); // what they return reaches the main queue
     EXPECT_TRUE(state->items().isEmpty());
     EXPECT_TRUE(state->largeFiles().isEmpty());
     EXPECT_TRUE(state->apps().isEmpty());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dispatch.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTest>
@@ -19,6 +21,21 @@ inline void drainMainQueue() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Waits until background work has returned, all but the `held` pieces a test
+// holds on purpose, and the main loop has run what it handed back: a result
+// that is to be dropped has been dropped by then, however slow the machine.
+// False when that did not come within `timeoutMs`.
+inline bool settle(int held = 0, int timeoutMs = 20000) {
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (!waitUntil([held] { return Dispatch::unfinishedBackgroundWork() <= held; }, int(deadline.remainingTime())))
+            return false;
+        drainMainQueue();
+        // What ran on the main loop may have handed out more.
+    } while (Dispatch::unfinishedBackgroundWork() > held);
+    return true;
 }
 
 } // namespace testing_support

@@ -465,7 +465,7 @@ TEST_F(QuitDuringScanTest, QuittingEndsTheScansToolsAndKeepsNothingOfIt) {
     ASSERT_TRUE(waitUntil([&] { return probeReturned.load(); }));
     EXPECT_TRUE(toolStopped);
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))); // ended and reaped
-    QTest::qWait(100);
+    ASSERT_TRUE(testing_support::settle());                               // what it found reaches the main queue
     EXPECT_TRUE(state->items().isEmpty());
     EXPECT_FALSE(UserDefaults::standard().data(AppState::scanCacheKey).has_value());
     state->startScan(); // nothing new starts once quitting
