@@ -34,8 +34,8 @@ AppSettings current() { return loaded(); }
 bool update(const std::function<void(AppSettings&)>& edit) {
     edit(loaded());
     const std::optional<QString> failure = save();
-    // The preferences know whether the record still waits for the file: another
-    // key's write may have carried it since, or may not have.
+    // Asked of the preferences, not remembered here: a write of any other key
+    // carries the record along whenever it fits.
     const bool unsaved = failure && UserDefaults::standard().isUnsaved(QLatin1String(preferenceKey));
     Notifications::postSettingsChanged();
     if (unsaved)
