@@ -371,9 +371,6 @@ TEST_F(PersistenceTest, AListLoadEndingDuringARescanLeavesTheStoredScanAsItWas) 
     EXPECT_NE(UserDefaults::standard().data(AppState::scanCacheKey), stored);
 }
 
-// The disk is full: Never touch keeps the path for this run and says that the
-// settings could not be saved, once for the run of failures; the next change
-// that fits stores every path.
 // Every settings change the full disk refuses says so in place of its own
 // message, also after another key's write has carried the earlier ones; what
 // stays unsaved goes with the next write that fits.

@@ -1,5 +1,6 @@
 #include "engine/folder_sizer.h"
 
+#include "support/files.h"
 #include "support/temp_home.h"
 
 #include <QDeadlineTimer>
@@ -109,12 +110,8 @@ TEST(FolderSizer, AToolEndedPartWayGivesNoFigure) {
     testing_support::TempHome home;
     const QString printed = home.file("printed");
     const QString tool = home.file("stalled-du");
-    {
-        QFile script(tool);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '48\\t/part\\n48\\ttotal\\n'\n: > '" + QFile::encodeName(printed) +
-                     "'\nexec sleep 60\n");
-    }
+    testing_support::writeFile(tool, "#!/bin/sh\nprintf '48\\t/part\\n48\\ttotal\\n'\n: > '" +
+                                         QFile::encodeName(printed) + "'\nexec sleep 60\n");
     ASSERT_TRUE(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QString item = home.makeDir("item");
 
