@@ -1,6 +1,5 @@
 #include "platform/ui/panels.h"
 #include "support/qt_printers.h"
-#include "support/temp_home.h"
 
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
@@ -41,6 +40,9 @@ protected:
     }
 
     void TearDown() override {
+        // Answered, a panel leaves nothing behind for the next one.
+        if (dialog)
+            dialog->reject();
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -123,6 +125,37 @@ protected:
             dialog->reject();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Started from a project folder, the panel that `open` shows opens where
+    // the user's folders are, with no way Back: not to where the program was
+    // started (run alone, as ctest runs each test, the first panel here is the
+    // first of the run), nor to where the panel before it was left.
+    void expectOpensInTheHomeFolderWithNoWayBack(const std::function<void()>& open) {
+        const QString home = QDir::homePath();
+        ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("Documents")));
+        struct StartedElsewhere {
+            const QString previous = QDir::currentPath();
+            ~StartedElsewhere() { QDir::setCurrent(previous); }
+        } startedElsewhere;
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        for (const char* step : {"first panel", "after one left in another folder"}) {
+            SCOPED_TRACE(step);
+            open();
+            dialog = window->findChild<QFileDialog*>();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            EXPECT_EQ(dialog->directory().absolutePath(), home);
+            waitForEntry(QStringLiteral("Documents"));
+            const auto* back = dialog->findChild<QToolButton*>(QStringLiteral("backButton"));
+            ASSERT_NE(back, nullptr);
+            EXPECT_FALSE(back->isEnabled());
+            // The user goes to another folder, then cancels.
+            dialog->setDirectory(folder.path());
+            waitForEntry(QStringLiteral("Projects"));
+            dialog->reject();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     QTemporaryDir folder;
@@ -249,28 +282,20 @@ TEST_F(ChooseExistingPanelTest, BothPanelsListAndChooseHiddenFolders) {
     }
 }
 
-// Started from a project folder, both panels still open where the user's
-// folders are.
-TEST_F(ChooseExistingPanelTest, BothPanelsOpenInTheHomeFolderWhereverTheProgramStarted) {
-    const testing_support::TempHome home;
-    home.makeDir(QStringLiteral("Documents"));
-    struct StartedElsewhere {
-        const QString previous = QDir::currentPath();
-        ~StartedElsewhere() { QDir::setCurrent(previous); }
-    } startedElsewhere;
-    ASSERT_TRUE(QDir::setCurrent(folder.path()));
-    for (const Panels::Choose panel : {Panels::Choose::fileOrFolder, Panels::Choose::folder}) {
-        SCOPED_TRACE(panel == Panels::Choose::folder ? "folder panel" : "item panel");
-        Panels::chooseExisting(window.get(), panel,
-                               [this](const std::optional<QString>& chosen) { answers.append(chosen); });
-        dialog = window->findChild<QFileDialog*>();
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        EXPECT_EQ(dialog->directory().absolutePath(), home.path());
-        waitForEntry(QStringLiteral("Documents"));
-        dialog->reject();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+TEST_F(ChooseExistingPanelTest, TheItemPanelOpensInTheHomeFolderWithNoWayBack) {
+    expectOpensInTheHomeFolderWithNoWayBack(
+        [this] { Panels::chooseExisting(window.get(), Panels::Choose::fileOrFolder, [](const auto&) {}); });
+}
+
+TEST_F(ChooseExistingPanelTest, TheFolderPanelOpensInTheHomeFolderWithNoWayBack) {
+    expectOpensInTheHomeFolderWithNoWayBack(
+        [this] { Panels::chooseExisting(window.get(), Panels::Choose::folder, [](const auto&) {}); });
+}
+
+TEST_F(ChooseExistingPanelTest, TheSavePanelOpensInTheHomeFolderWithNoWayBack) {
+    expectOpensInTheHomeFolderWithNoWayBack([this] {
+        Panels::chooseSaveLocation(window.get(), QStringLiteral("report.txt"), QDir::homePath(), [](const auto&) {});
+    });
 }
 
 TEST_F(ChooseExistingPanelTest, ADoubleClickOrDotDotStillMovesBetweenFolders) {

@@ -45,11 +45,15 @@ QFileDialog* prepared(QFileDialog* dialog) {
 
 void openDialog(QFileDialog* dialog, Panels::PathAnswer done) {
     auto answered = std::make_shared<bool>(false);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done, answered](int result) {
+    const QString start = dialog->directory().absolutePath();
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, start, done, answered](int result) {
         if (*answered)
             return;
         *answered = true;
         const QStringList files = dialog->selectedFiles();
+        // Qt makes the next panel where this one was left before moving it to
+        // its own folder; left where it began, that move adds no way Back.
+        dialog->setDirectory(start);
         if (result == QDialog::Accepted && !files.isEmpty())
             done(files.first());
         else
@@ -80,7 +84,11 @@ void Panels::chooseExisting(QWidget* window, Choose what, PathAnswer done) {
             {what == Choose::folder ? Request::Kind::chooseFolder : Request::Kind::chooseFileOrFolder, {}, {}, {}}));
         return;
     }
-    QFileDialog* dialog = prepared(what == Choose::folder ? new QFileDialog(window) : new FileOrFolderDialog(window));
+    // Made at the home, where the user's folders are: a panel moved there after
+    // opening elsewhere (where the program was started) would offer Back to it.
+    const QString home = QDir::homePath();
+    QFileDialog* dialog = prepared(what == Choose::folder ? new QFileDialog(window, QString(), home)
+                                                          : new FileOrFolderDialog(window, QString(), home));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (what == Choose::folder) {
         dialog->setFileMode(QFileDialog::Directory);
@@ -91,8 +99,6 @@ void Panels::chooseExisting(QWidget* window, Choose what, PathAnswer done) {
     // Most of what a user asks to keep lives in hidden folders (~/.cache/…,
     // ~/.npm); hidden, they could be neither picked nor typed.
     dialog->setFilter(dialog->filter() | QDir::Hidden);
-    // Where the user's folders are, not wherever the program was started from.
-    dialog->setDirectory(QDir::homePath());
     openDialog(dialog, std::move(done));
 }
 
@@ -101,10 +107,10 @@ void Panels::chooseSaveLocation(QWidget* window, const QString& defaultName, con
         done(answer({Request::Kind::save, defaultName, folder, {}}));
         return;
     }
-    QFileDialog* dialog = prepared(new QFileDialog(window));
+    // Made in `folder`, so Back has nowhere to go when it opens.
+    QFileDialog* dialog = prepared(new QFileDialog(window, QString(), folder));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDirectory(folder);
     dialog->selectFile(defaultName);
     openDialog(dialog, std::move(done));
 }
