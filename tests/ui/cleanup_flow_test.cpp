@@ -97,6 +97,8 @@ TEST_F(CleanupFlowTest, TheToastsUndoBringsTheItemsBackAndItsAnswerStaysVisible)
     ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(a.path) && !state->isCleaning(); }));
     settle();
     ASSERT_TRUE(controller->toast()->offersUndo());
+    // Undo can be pressed once the moving sheet is gone.
+    ASSERT_TRUE(waitUntil([&] { return !sheets()->hasSheet(); }, 20000));
 
     QTest::mouseClick(controller->toast()->undoButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(a.path); }));
@@ -115,6 +117,56 @@ TEST_F(CleanupFlowTest, TheToastsUndoBringsTheItemsBackAndItsAnswerStaysVisible)
     QTest::qWait(ToastView::fadeMs * 2);
     EXPECT_EQ(controller->toast()->message(), "Nothing to undo.");
     EXPECT_FALSE(controller->toast()->isHidden());
+}
+
+// Undo waits while a sheet is up, as Edit › Undo Last Cleanup does: the
+// cleanup's own toast comes while its moving sheet still shows, and a toast
+// can be up while the user opens the settings. A press then restores nothing;
+// once the sheet is gone, one press restores the cleanup, once.
+TEST_F(CleanupFlowTest, TheToastsUndoWaitsWhileASheetIsUp) {
+    const CacheItem a = fileFinding("Alpha", 3'000'000);
+    world->findings = {a};
+    open();
+    state->navigate(AppScreen::clean);
+    settle();
+    ToastView* toast = controller->toast();
+    struct {
+        bool seen = false;
+        bool overTheMovingSheet = false;
+        bool undoEnabled = true;
+    } atToast;
+    NotificationCenter::shared().addObserver(&context, Notifications::toast, [&](const QVariantMap&) {
+        if (atToast.seen)
+            return;
+        atToast = {true, shown<MovingToTrashController>() != nullptr, toast->undoButton()->isEnabled()};
+        QTest::mouseClick(toast->undoButton(), Qt::LeftButton);
+    });
+    controller->requestCleanup();
+    ASSERT_TRUE(waitUntil([&] { return atToast.seen; }));
+    EXPECT_TRUE(atToast.overTheMovingSheet);
+    EXPECT_FALSE(atToast.undoEnabled);
+    ASSERT_TRUE(waitUntil([&] { return !sheets()->hasSheet(); }, 20000));
+    EXPECT_TRUE(toast->undoButton()->isEnabled());
+
+    controller->menuSettings();
+    ASSERT_TRUE(sheets()->hasSheet());
+    EXPECT_FALSE(toast->undoButton()->isEnabled());
+    QTest::mouseClick(toast->undoButton(), Qt::LeftButton);
+    testing_support::settle();
+    EXPECT_FALSE(QFileInfo::exists(a.path));
+    EXPECT_EQ(state->history().size(), 1);
+    EXPECT_EQ(spy.toasts().size(), 1); // only the cleanup's own
+    EXPECT_TRUE(toast->offersUndo());
+
+    sheets()->dismissCurrent();
+    ASSERT_TRUE(toast->undoButton()->isEnabled());
+    QTest::mouseClick(toast->undoButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return spy.toasts().size() > 1; }, 20000));
+    testing_support::settle();
+    EXPECT_TRUE(QFileInfo::exists(a.path));
+    EXPECT_TRUE(state->history().isEmpty());
+    const QString restored = "Restored to the original locations · " + AppFormat::bytes(3'000'000) + ".";
+    EXPECT_EQ(spy.toasts().mid(1), QStringList{restored});
 }
 
 TEST_F(CleanupFlowTest, NothingPickedDoesNothing) {

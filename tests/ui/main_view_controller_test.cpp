@@ -502,3 +502,48 @@ TEST_F(WindowTest, ToastSitsAtTheBottomCentreAtMostFourHundredTwentyWideAndClear
     const QRect bar = inRoot(controller->cleanupBar(), controller.get());
     EXPECT_LT(controller->toast()->geometry().bottom(), bar.top());
 }
+
+// A message that comes while a sheet is open (a setting the disk refused, a
+// folder protected from the sheet) is seen whole: inside the window and over
+// the sheet, not under its panel, and clear of the panel where there is room.
+// Once the sheet is gone, the toast is back at its own place.
+TEST_F(WindowTest, AToastShownWhileTheSettingsSheetIsOpenIsSeenWholeOverIt) {
+    open();
+    const QString message = QStringLiteral("Couldn’t save the settings: No space left on device.");
+    for (const QSize size : {QSize(MainViewController::contentWidth, MainViewController::contentHeight),
+                             QSize(MainViewController::minimumContentWidth, MainViewController::minimumContentHeight)})
+        for (const AppScreen screen :
+             {AppScreen::overview, AppScreen::clean, AppScreen::largeFiles, AppScreen::history}) {
+            SCOPED_TRACE(rawValue(screen).toStdString() + " at " + std::to_string(size.width()) + " x " +
+                         std::to_string(size.height()));
+            controller->resize(size);
+            state->navigate(screen);
+            settle();
+            ToastView* toast = controller->toast();
+            state->showToast(message);
+            const QRect ownPlace = toast->geometry();
+
+            controller->menuSettings();
+            ASSERT_NE(qobject_cast<SettingsController*>(controller->sheetPresenter()->current()), nullptr);
+            state->showToast(message);
+            const QRect shown = toast->geometry();
+            EXPECT_TRUE(controller->rect().contains(shown)) << testing::PrintToString(shown);
+            // Where the window has the room, clear of the panel too.
+            const QWidget* panel = controller->sheetPresenter()->current();
+            if (size.height() == MainViewController::contentHeight) {
+                EXPECT_FALSE(shown.intersects(inRoot(panel, controller.get()))) << testing::PrintToString(shown);
+            }
+            // Nothing lies over any part of it: what is found there is the toast.
+            int covered = 0;
+            for (int y = shown.top(); y <= shown.bottom(); y += 4)
+                for (int x = shown.left(); x <= shown.right(); x += 4) {
+                    QWidget* found = controller->childAt(x, y);
+                    covered += found != toast && !toast->isAncestorOf(found);
+                }
+            EXPECT_EQ(covered, 0);
+
+            controller->sheetPresenter()->dismissCurrent();
+            flushDeletes();
+            EXPECT_EQ(toast->geometry(), ownPlace);
+        }
+}

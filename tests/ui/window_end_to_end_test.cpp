@@ -7,6 +7,7 @@
 #include "real_engine_window.h"
 #include "support/main_loop.h"
 #include "support/temp_home.h"
+#include "ui/sheets/sheet_presenter.h"
 #include "ui/theme/pill_button.h"
 #include "ui/window/cleanup_bar_view.h"
 #include "ui/window/main_view_controller.h"
@@ -41,6 +42,8 @@ TEST(WindowEndToEnd, ScanCleanUpAndUndoThroughTheWindow) {
         EXPECT_FALSE(QFileInfo::exists(editor));
         EXPECT_FALSE(QFileInfo::exists(npm));
         ASSERT_TRUE(window.toast()->offersUndo());
+        // Undo can be pressed once the moving sheet is gone.
+        ASSERT_TRUE(waitUntil([&] { return !window.sheetPresenter()->hasSheet(); }, 30000));
 
         QTest::mouseClick(window.toast()->undoButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(editor) && QFileInfo::exists(npm); }, 30000));

@@ -3,8 +3,8 @@
 // the end-to-end test), with the real engine and the real Trash of that home:
 // every screen while the first scan runs and after it, a cleanup with its
 // moving sheet, toast and History card, an undo that brings back only part of
-// it, and every sheet over the window, in both appearances, into PNG files for
-// a person to look at.
+// it, and every sheet over the window (the settings sheet with a toast too), in
+// both appearances, into PNG files for a person to look at.
 //   duskmere_window_shots <output folder>
 
 #include "app/app_state.h"
@@ -229,6 +229,23 @@ int main(int argc, char** argv) {
     }
     Theme::setApplicationAppearance(Appearance::dark);
 
+    // A message that comes while the settings sheet is open shows over it.
+    const auto settingsToast = [&](const QString& name) {
+        state.navigate(AppScreen::clean);
+        shots.settle();
+        shots.sheet(
+            [&] {
+                SettingsTabs::setPending(SettingsTab::general);
+                state.showSheet(SheetKind::settings);
+            },
+            name,
+            [&](QWidget*) {
+                state.showToast(QStringLiteral("Couldn’t save the settings: No space left on device."));
+                QTest::qWait(ToastView::fadeMs + 100);
+            });
+    };
+    settingsToast("sheet-settings-toast-dark");
+
     // A real cleanup of the safe findings: the moving sheet, the toast with
     // Undo, and the History card it leaves.
     state.navigate(AppScreen::clean);
@@ -256,6 +273,7 @@ int main(int argc, char** argv) {
     window->resize(MainViewController::minimumContentWidth, MainViewController::minimumContentHeight + 30);
     for (AppScreen screen : {AppScreen::overview, AppScreen::clean, AppScreen::storageMap, AppScreen::largeFiles})
         shots.screen(screen, "small-" + rawValue(screen) + "-dark");
+    settingsToast("small-sheet-settings-toast-dark");
     state.navigate(AppScreen::overview);
     shots.settle();
     if (auto* scroll = controller->currentScreenView()->findChild<QAbstractScrollArea*>()) {

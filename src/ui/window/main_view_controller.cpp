@@ -42,6 +42,23 @@ constexpr int kBarMinimumLeading = 36;
 constexpr int kToastBottom = 28;
 constexpr int kToastAboveBar = 12;
 
+// Bottom centre, and never over the cleanup bar: its button is what the user
+// reaches for next. Under a sheet the bar is out of reach, so the toast keeps
+// that place only while it is clear of the sheet's panel; otherwise it goes
+// low, clear of the panel wherever the window has the room.
+QRect toastPlace(const QSize& area, const QSize& hint, const std::optional<QRect>& bar,
+                 const std::optional<QRect>& sheetPanel) {
+    const int width = std::min({hint.width(), int(ToastView::maximumWidth), std::max(0, area.width() - 40)});
+    const auto endingAt = [&](int bottom) {
+        return QRect((area.width() - width) / 2, bottom - hint.height(), width, hint.height());
+    };
+    const QRect low = endingAt(area.height() - kToastBottom);
+    if (!bar)
+        return low;
+    const QRect aboveBar = endingAt(std::min(area.height() - kToastBottom, bar->top() - kToastAboveBar));
+    return sheetPanel && aboveBar.intersects(*sheetPanel) ? low : aboveBar;
+}
+
 QFont titleFont() { return Fonts::withKerning(Fonts::system(23, FontWeight::bold), -0.575); }
 
 // A payload value only counts when it has exactly the expected type.
@@ -73,6 +90,7 @@ MainViewController::MainViewController(AppState& state, QWidget* parent) : View(
 
     buildLayout();
     m_sheets = new SheetPresenter(this, m_state, this);
+    connect(m_sheets, &SheetPresenter::sheetChanged, this, &MainViewController::sheetBeganOrEnded);
     observe();
 
     connect(m_sidebar, &SidebarView::navigate, this, [this](AppScreen screen) { m_state.navigate(screen); });
@@ -187,15 +205,13 @@ void MainViewController::layoutPanel() {
 }
 
 void MainViewController::layoutToast() {
-    const QSize hint = m_toast->sizeHint();
-    const int width = std::min({hint.width(), int(ToastView::maximumWidth), std::max(0, this->width() - 40)});
-    int bottom = height() - kToastBottom;
-    // Never over the cleanup bar: its button is what the user reaches for next.
-    if (m_cleanupBar->isVisibleTo(this)) {
-        const QRect bar(m_cleanupBar->mapTo(this, QPoint(0, 0)), m_cleanupBar->size());
-        bottom = std::min(bottom, bar.top() - kToastAboveBar);
-    }
-    m_toast->setGeometry((this->width() - width) / 2, bottom - hint.height(), width, hint.height());
+    std::optional<QRect> bar;
+    if (m_cleanupBar->isVisibleTo(this))
+        bar = QRect(m_cleanupBar->mapTo(this, QPoint(0, 0)), m_cleanupBar->size());
+    std::optional<QRect> panel;
+    if (const QWidget* sheet = m_sheets ? m_sheets->current() : nullptr)
+        panel = QRect(sheet->mapTo(this, QPoint(0, 0)), sheet->size());
+    m_toast->setGeometry(toastPlace(size(), m_toast->sizeHint(), bar, panel));
 }
 
 void MainViewController::mousePressEvent(QMouseEvent* event) {
@@ -256,6 +272,18 @@ void MainViewController::navigateToScreenNamed(const QString& name) {
 
 void MainViewController::showToast(const QString& message, bool undo) {
     m_toast->show(message, undo);
+    // Shown while a sheet is up, it tells of something done there (a setting
+    // that could not be saved, a folder now protected): over the sheet, then,
+    // not under its panel.
+    if (m_sheets->hasSheet())
+        m_toast->raise();
+    layoutToast();
+}
+
+void MainViewController::sheetBeganOrEnded() {
+    // As Edit › Undo Last Cleanup does, Undo waits while a sheet is up: nothing
+    // shown over a sheet starts a restore behind it.
+    m_toast->setUndoEnabled(!m_sheets->hasSheet());
     layoutToast();
 }
 

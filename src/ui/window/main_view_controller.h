@@ -135,6 +135,8 @@ private:
     void layoutPanel();
     void layoutToast();
     void showToast(const QString& message, bool undo);
+    // A sheet began or ended: the toast's Undo and place follow.
+    void sheetBeganOrEnded();
     void replaceScreenView(AppScreen screen);
     struct MovingSheet {
         SheetPresenter::Token token;

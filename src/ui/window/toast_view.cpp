@@ -52,8 +52,8 @@ void ToastView::show(const QString& message, bool undo) {
     m_undo->setVisible(undo);
     // A fade-out still running would hide this message when it ends.
     m_fadingOut = false;
-    // No raise(): the toast was made last, above the window's content, and a
-    // sheet shown over the window stays above it.
+    // No raise(): the toast was made last, above the window's content; over a
+    // sheet, whoever places it decides.
     QWidget::show();
     updateGeometry();
     resize(sizeHint());
@@ -82,6 +82,8 @@ void ToastView::undoTapped() {
     hide();
     Q_EMIT undoRequested();
 }
+
+void ToastView::setUndoEnabled(bool enabled) { m_undo->setEnabled(enabled); }
 
 QString ToastView::message() const { return m_label->text(); }
 

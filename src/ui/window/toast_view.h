@@ -28,6 +28,9 @@ public:
     // Fades out; hidden when the fade ends.
     void hide();
 
+    // A disabled Undo shows, dimmed, and does nothing until enabled again.
+    void setUndoEnabled(bool enabled);
+
     QString message() const;
     bool offersUndo() const;
     bool isFadingOut() const { return m_fadingOut; }
