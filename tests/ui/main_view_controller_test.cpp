@@ -503,10 +503,10 @@ TEST_F(WindowTest, ToastSitsAtTheBottomCentreAtMostFourHundredTwentyWideAndClear
     EXPECT_LT(controller->toast()->geometry().bottom(), bar.top());
 }
 
-// A message that comes while a sheet is open (a setting the disk refused, a
-// folder protected from the sheet) is seen whole: inside the window and over
-// the sheet, not under its panel, and clear of the panel where there is room.
-// Once the sheet is gone, the toast is back at its own place.
+// A message that comes while a sheet is open (a setting the disk refused) is
+// seen whole: inside the window and over the sheet, not under its panel, and
+// clear of the panel where there is room. Once the sheet is gone, the toast is
+// back at its own place.
 TEST_F(WindowTest, AToastShownWhileTheSettingsSheetIsOpenIsSeenWholeOverIt) {
     open();
     const QString message = QStringLiteral("Couldn’t save the settings: No space left on device.");

@@ -273,8 +273,7 @@ void MainViewController::navigateToScreenNamed(const QString& name) {
 void MainViewController::showToast(const QString& message, bool undo) {
     m_toast->show(message, undo);
     // Shown while a sheet is up, it tells of something done there (a setting
-    // that could not be saved, a folder now protected): over the sheet, then,
-    // not under its panel.
+    // the disk refused): over the sheet, then, not under its panel.
     if (m_sheets->hasSheet())
         m_toast->raise();
     layoutToast();
