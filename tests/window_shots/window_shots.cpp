@@ -244,7 +244,11 @@ int main(int argc, char** argv) {
                 QTest::qWait(ToastView::fadeMs + 100);
             });
     };
-    settingsToast("sheet-settings-toast-dark");
+    for (Appearance appearance : {Appearance::dark, Appearance::light}) {
+        Theme::setApplicationAppearance(appearance);
+        settingsToast("sheet-settings-toast-" + suffix(appearance));
+    }
+    Theme::setApplicationAppearance(Appearance::dark);
 
     // A real cleanup of the safe findings: the moving sheet, the toast with
     // Undo, and the History card it leaves.
